@@ -1,0 +1,117 @@
+#include "library/check_stream.h"
+
+#include "library/blank_scan.h"
+#include "library/code_page.h"
+#include "library/number_text.h"
+
+namespace realcheck {
+
+namespace {
+
+// The input file is never read past its first character.
+alignas(64) uint8_t input_buffer[CheckStream::kFirstReadSize];
+alignas(64) uint8_t output_buffer[CheckStream::kBufferSize];
+alignas(64) uint8_t answer_buffer[CheckStream::kBufferSize];
+
+constexpr ShortText kMissingFile = Cp866(u8"PE Отсутствует файл ");
+constexpr ShortText kReadError = Cp866(u8"Ошибка чтения ");
+constexpr ShortText kUnexpectedEnd = Cp866(u8"PE Неожиданный конец файла");
+constexpr ShortText kTooLong = Cp866(u8"PE Слишком длинная строка во входном файле");
+constexpr ShortText kInsteadOf = Cp866(u8"PE Вместо ");
+constexpr ShortText kRealExpected = Cp866(u8" ожидалось вещественное");
+
+}  // namespace
+
+constinit CheckStream InputStream(input_buffer, sizeof(input_buffer));
+constinit CheckStream OutputStream(output_buffer, sizeof(output_buffer));
+constinit CheckStream AnswerStream(answer_buffer, sizeof(answer_buffer));
+
+void CheckStream::Open(const ShortText& name, const platform::NativeChar* path, StreamRole role) {
+  name_ = name;
+  role_ = role;
+  current_ = EndMarker;
+  next_ = end_ = buffer_;
+  next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
+  file_ = platform::OpenForReading(path);
+  if (file_ == platform::kNoFile) {
+    // The contestant is blamed for a missing output; a missing jury file reads as empty, and
+    // the first token asked of it fails the run.
+    if (role == RoleOutput) Reject(VerdictPresentation, Join(kMissingFile, name_));
+    return;
+  }
+  current_ = ' ';
+  Advance();
+}
+
+bool CheckStream::Refill() {
+  const intptr_t count = platform::ReadFile(file_, buffer_, next_read_size_);
+  next_read_size_ = buffer_size_;
+  if (count < 0) Reject(VerdictFail, Join(kReadError, name_));
+  next_ = buffer_;
+  end_ = buffer_ + count;
+  return count > 0;
+}
+
+void CheckStream::Advance() {
+  if (current_ == EndMarker) return;
+  if (next_ == end_ && !Refill()) {
+    current_ = EndMarker;
+    return;
+  }
+  // A byte 26 becomes current and ends the data: nothing after it is ever read.
+  current_ = *next_++;
+}
+
+const uint8_t* CheckStream::ScanPast(const CharSet& set) const {
+  if (set == BlankChars) return FindNonBlank(next_, end_);
+  const uint8_t* p = next_;
+  while (p != end_ && *p != EndMarker && set.Contains(*p)) ++p;
+  return p;
+}
+
+void CheckStream::SkipChars(const CharSet& set) {
+  while (current_ != EndMarker && set.Contains(current_)) {
+    const uint8_t* p = ScanPast(set);
+    if (p != end_) {
+      current_ = *p;
+      next_ = p + 1;
+      return;
+    }
+    next_ = end_;
+    Advance();
+  }
+}
+
+ShortText CheckStream::ReadToken(const CharSet& before, const CharSet& after) {
+  // Stops at the end even for a `before` holding the end marker, which would otherwise never end.
+  SkipChars(before);
+  if (AtEnd()) Reject(VerdictPresentation, kUnexpectedEnd);
+  ShortText token;
+  while (current_ != EndMarker && !after.Contains(current_)) {
+    if (token.size() == ShortText::kMaxLength) Reject(VerdictPresentation, kTooLong);
+    token.Append(static_cast<char>(current_));
+    Advance();
+  }
+  return token;
+}
+
+Extended CheckStream::ReadNumber() {
+  const ShortText token = ReadToken(BlankChars, BlankChars);
+  const ParsedNumber number = ParseNumber(token);
+  if (!number.accepted)
+    Reject(VerdictPresentation, Join(kInsteadOf, '"', token, '"', kRealExpected));
+  return number.value;
+}
+
+void CheckStream::Reject(Verdict verdict, const ShortText& comment) const {
+  if (role_ == RoleOutput) Finish(verdict, comment);
+  Finish(VerdictFail, Join(comment, " (", name_, ")"));
+}
+
+void CheckStream::Close() {
+  if (file_ == platform::kNoFile) return;
+  platform::CloseFile(file_);
+  file_ = platform::kNoFile;
+}
+
+}  // namespace realcheck

@@ -1,0 +1,30 @@
+// The text console: standard error, in UTF-8, coloured only on a terminal. Text is collected and
+// goes out in as few writes as possible; a console that cannot be written changes nothing else.
+#ifndef REALCHECK_LIBRARY_PLATFORM_CONSOLE_H_
+#define REALCHECK_LIBRARY_PLATFORM_CONSOLE_H_
+
+#include <cstdint>
+
+#include "library/short_text.h"
+
+namespace realcheck::platform {
+
+inline constexpr uint8_t kRestingColor = 7;
+
+// Sets the foreground colour by its index in the 16-colour text palette.
+void SetConsoleColor(uint8_t color);
+
+// Code page 866 text at the cursor; control bytes appear in caret notation.
+void WriteConsoleText(const ShortText& text);
+
+void WriteConsoleLineEnd();
+
+// The 100 Hz tone: the terminal's bell where there is one, then the wait, terminal or not.
+void SoundTone(unsigned frequency_hz, unsigned duration_ms);
+
+// Sends what was collected; restores the resting colour first when `at_exit` is set.
+void FlushConsole(bool at_exit);
+
+}  // namespace realcheck::platform
+
+#endif  // REALCHECK_LIBRARY_PLATFORM_CONSOLE_H_

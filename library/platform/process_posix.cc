@@ -1,0 +1,27 @@
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "library/platform/console.h"
+#include "library/platform/process.h"
+
+namespace realcheck::platform {
+
+void PrepareProcess() {
+  // Filled in order, so each open takes the lowest free number: the closed one.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR | O_NOCTTY);
+  }
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void EndProcess(int status) {
+  FlushConsole(/*at_exit=*/true);
+  _exit(status);
+}
+
+}  // namespace realcheck::platform

@@ -1,0 +1,35 @@
+#include "library/startup.h"
+
+#include "library/check_stream.h"
+#include "library/code_page.h"
+#include "library/platform/command_line.h"
+#include "library/platform/process.h"
+#include "library/verdict.h"
+
+namespace realcheck {
+
+void StartUp(int argc, char** argv) {
+  platform::PrepareProcess();
+  platform::InitArguments(argc, argv);
+
+  const int count = platform::ArgumentCount();
+  if (count != 3 && count != 4) {
+    constexpr ShortText kUsage = Cp866(
+        u8"Программа должна запускаться с параметрами: "
+        u8"<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]");
+    Finish(VerdictFail, kUsage);
+  }
+
+  // An empty fourth word names no file: the console line is written instead.
+  if (count == 4 && !platform::ArgumentIsEmpty(4)) {
+    ResultFileName = platform::ArgumentText(4);
+    ResultFilePath = platform::NativeArgument(4);
+  }
+
+  // In this order: a missing output file is reported before the answer file is touched.
+  InputStream.Open(platform::ArgumentText(1), platform::NativeArgument(1), RoleInput);
+  OutputStream.Open(platform::ArgumentText(2), platform::NativeArgument(2), RoleOutput);
+  AnswerStream.Open(platform::ArgumentText(3), platform::NativeArgument(3), RoleAnswer);
+}
+
+}  // namespace realcheck
