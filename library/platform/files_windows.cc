@@ -1,19 +1,46 @@
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
+
 #include "library/platform/files.h"
 
 namespace realcheck::platform {
 
 namespace {
+
 HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+// A path of MAX_PATH characters or more opens only in the extended form "\\?\", which the system
+// takes literally: so it is made whole (current folder, "..", "/") first. Shorter paths, device
+// names such as "NUL" among them, are passed on as given.
+std::wstring OpenablePath(const NativeChar* path) {
+  const DWORD needed = GetFullPathNameW(path, 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path, needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  if (full.size() < MAX_PATH || StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) {
+    return path;
+  }
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 FileHandle OpenForReading(const NativeChar* path) {
   // Backup semantics let a folder open, so that it fails as a read error, as it does elsewhere.
+  // Sharing everything: the testing system may still hold the files open.
   HANDLE file = CreateFileW(
-      path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
-      nullptr);
+      OpenablePath(path).c_str(), GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(file);
 }
 
@@ -28,20 +55,23 @@ intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
 void CloseFile(FileHandle file) { CloseHandle(AsHandle(file)); }
 
 bool WriteNewFile(const NativeChar* path, const void* data, size_t size) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Default security: the folder's inherited permissions, as a new file gets them anywhere.
+  HANDLE file = CreateFileW(OpenablePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     DWORD count = 0;
-    if (!WriteFile(file, p, static_cast<DWORD>(size), &count, nullptr) || count == 0) {
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!WriteFile(file, p, wanted, &count, nullptr) || count == 0) {
       written = false;
       break;
     }
     p += count;
     size -= count;
   }
+  // A close that fails (data that did not go out) is as bad as a failed write.
   return CloseHandle(file) != 0 && written;
 }
 
