@@ -1,0 +1,570 @@
+// Number arithmetic compared across platforms: where no x87 unit can be the oracle (aarch64), the
+// results of the x86-64 build are. The same generated cases run on every build, and the outputs
+// must agree byte for byte.
+//
+//   number_corpus generate COUNT SEED CASES    COUNT tokens and COUNT operand pairs into CASES
+//   number_corpus run CASES RESULTS            one result line per case
+//   number_corpus compare CASES EXPECTED ACTUAL LABEL
+//                                              counts the cases and reports every one that differs
+//
+// Only integers and the library's own types are used, and files are read and written as bytes,
+// so the tool itself computes and writes the same on every platform.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "library/extended.h"
+#include "library/number_text.h"
+#include "library/short_text.h"
+
+namespace realcheck {
+namespace {
+
+// ---- Files as bytes.
+
+bool ReadWholeFile(const char* path, std::string& bytes) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char chunk[1 << 16];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, count);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
+bool WriteWholeFile(const char* path, const std::string& bytes) {
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+std::vector<std::string_view> Lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    lines.push_back(bytes.substr(0, end));
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  }
+  return lines;
+}
+
+// ---- Hexadecimal, written and read by hand so that no C library formats anything.
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void PutHex(std::string& out, uint64_t value, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    out += kHexDigits[(value >> shift) & 15];
+}
+
+void PutExtended(std::string& out, Extended x) {
+  PutHex(out, x.sign_exponent(), 4);
+  PutHex(out, x.significand(), 16);
+}
+
+void PutFlags(std::string& out, const ExtendedFlags& flags) {
+  out += flags.overflow ? 'o' : '-';
+  out += flags.invalid ? 'i' : '-';
+  out += flags.divide_by_zero ? 'z' : '-';
+}
+
+// Formatted text as it is, except bytes that would break the line (none are expected).
+void PutText(std::string& out, const ShortText& text) {
+  for (char c : text.view()) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    if (byte > 0x20 && byte < 0x7F && byte != '\\') {
+      out += c;
+    } else {
+      out += "\\x";
+      PutHex(out, byte, 2);
+    }
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads `digits` hexadecimal digits at text[*pos]; false when they are not there.
+bool TakeHex(std::string_view text, size_t* pos, int digits, uint64_t* value) {
+  *value = 0;
+  for (int i = 0; i < digits; ++i) {
+    if (*pos >= text.size()) return false;
+    const int digit = HexValue(text[(*pos)++]);
+    if (digit < 0) return false;
+    *value = (*value << 4) | static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
+bool TakeExtended(std::string_view text, size_t* pos, Extended* x) {
+  uint64_t sign_exponent = 0;
+  uint64_t significand = 0;
+  if (!TakeHex(text, pos, 4, &sign_exponent) || !TakeHex(text, pos, 16, &significand)) {
+    return false;
+  }
+  *x = Extended::FromBits(static_cast<uint16_t>(sign_exponent), significand);
+  return true;
+}
+
+// ---- Generating the cases: a fixed integer generator, so every platform makes the same ones.
+
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+
+  // SplitMix64.
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+  }
+  // 0 to bound - 1; the slight bias of the modulus does not matter here.
+  uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
+  bool OneIn(uint32_t n) { return Below(n) == 0; }
+  char Pick(std::string_view chars) { return chars[Below(static_cast<uint32_t>(chars.size()))]; }
+
+ private:
+  uint64_t state_;
+};
+
+void AddDigits(Random& random, std::string& token, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) token += static_cast<char>('0' + random.Below(10));
+}
+
+// A length for a run of digits: mostly short, sometimes past the 64-bit accumulator, now and
+// then long enough to fill the whole token.
+uint32_t RunLength(Random& random) {
+  switch (random.Below(8)) {
+    case 0:
+      return 0;
+    case 1:
+    case 2:
+    case 3:
+      return 1 + random.Below(6);
+    case 4:
+    case 5:
+      return 15 + random.Below(8);  // around 2^64
+    case 6:
+      return random.Below(40);
+    default:
+      return random.Below(240);
+  }
+}
+
+std::string DecimalExponent(Random& random) {
+  static constexpr int kInteresting[] = {0,    1,    8,    9,    16,   17,   18,   19,
+                                         4096, 4097, 4931, 4932, 4933, 4950, 4951, 4965,
+                                         4966, 4997, 4998, 4999, 5000, 8192, 9999, 65536};
+  uint64_t value;
+  switch (random.Below(3)) {
+    case 0:
+      value = static_cast<uint64_t>(
+          kInteresting[random.Below(static_cast<uint32_t>(std::size(kInteresting)))]);
+      break;
+    case 1:
+      value = random.Below(5100);
+      break;
+    default:
+      value = random.Below(60);
+      break;
+  }
+  std::string digits = std::to_string(value);
+  if (random.OneIn(8)) digits.insert(0, random.Below(4), '0');
+  return digits;
+}
+
+std::string HexadecimalExponent(Random& random) {
+  uint32_t value;
+  switch (random.Below(4)) {
+    case 0:
+      value = random.Below(5100);
+      break;
+    case 1:
+      value = 0u - random.Below(5100);  // negative by two's complement
+      break;
+    case 2:
+      value = static_cast<uint32_t>(random.Next());
+      break;
+    default:
+      value = 0x80000000u ^ random.Below(3);
+      break;
+  }
+  std::string digits;
+  bool started = false;
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    const uint32_t digit = (value >> shift) & 15;
+    if (digit != 0) started = true;
+    if (started || shift == 0) {
+      const char c = kHexDigits[digit];
+      digits += random.OneIn(2) && c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  if (random.OneIn(8)) digits.insert(0, random.Below(4), '0');
+  if (random.OneIn(16)) digits += kHexDigits[random.Below(16)];  // a bit past 32
+  return digits;
+}
+
+// A token shaped like a number, with now and then one thing wrong with it.
+std::string NumberLikeToken(Random& random) {
+  std::string token;
+  if (random.OneIn(16)) token.append(1 + random.Below(3), ' ');
+  if (random.OneIn(3)) token += random.Pick("+-");
+  if (random.OneIn(64)) token += random.Pick("+-");
+  AddDigits(random, token, RunLength(random));
+  if (random.Below(3) != 0) {
+    token += '.';
+    AddDigits(random, token, RunLength(random));
+  }
+  if (random.Below(3) != 0) {
+    token += random.Pick("eE");
+    if (random.Below(3) != 0) token += random.Pick("+-");
+    if (random.OneIn(4)) {
+      token += '$';
+      if (!random.OneIn(32)) token += HexadecimalExponent(random);
+    } else if (!random.OneIn(32)) {
+      token += DecimalExponent(random);
+    }
+  }
+  if (random.OneIn(24)) {
+    const size_t at = random.Below(static_cast<uint32_t>(token.size() + 1));
+    token.insert(at, 1, random.Pick(".,eE+-$xX:aAfF\x1a\x7f\x80\xff"));
+  }
+  return token;
+}
+
+// Characters of numbers in any order.
+std::string ShuffledToken(Random& random) {
+  std::string token;
+  const uint32_t length = 1 + random.Below(12);
+  for (uint32_t i = 0; i < length; ++i) token += random.Pick("0123456789+-.eE$aF ");
+  return token;
+}
+
+// The digits of a value near a boundary that the rounding of the accumulator or of the scaling
+// must get exactly right: 17 to 24 significant digits around an exponent of either end.
+std::string HardRoundingToken(Random& random) {
+  std::string token;
+  if (random.OneIn(2)) token += '-';
+  token += static_cast<char>('1' + random.Below(9));
+  token += '.';
+  AddDigits(random, token, 16 + random.Below(8));
+  // A run of 9s or 0s with a final 5: ties and near-ties of the decimal value.
+  if (random.OneIn(2)) token.append(random.Below(6), random.OneIn(2) ? '9' : '0');
+  if (random.OneIn(3)) token += '5';
+  token += 'e';
+  static constexpr int kBases[] = {0, 18, -18, 36, -36, 308, -308, 4931, -4931, -4950, -4960};
+  const int exponent = kBases[random.Below(static_cast<uint32_t>(std::size(kBases)))] +
+                       static_cast<int>(random.Below(21)) - 10;
+  token += std::to_string(exponent);
+  return token;
+}
+
+std::string MakeToken(Random& random) {
+  std::string token;
+  switch (random.Below(8)) {
+    case 0:
+      token = ShuffledToken(random);
+      break;
+    case 1:
+    case 2:
+      token = HardRoundingToken(random);
+      break;
+    default:
+      token = NumberLikeToken(random);
+      break;
+  }
+  if (token.empty()) token += '0';
+  if (token.size() > ShortText::kMaxLength) token.resize(ShortText::kMaxLength);
+  return token;
+}
+
+// Biased exponents where faults live: both ends of the range, around 1, and anywhere.
+uint16_t MakeExponent(Random& random) {
+  switch (random.Below(6)) {
+    case 0:
+      return static_cast<uint16_t>(random.Below(80));
+    case 1:
+      return static_cast<uint16_t>(0x7FFF - random.Below(80));
+    case 2:
+      return static_cast<uint16_t>(Extended::kExponentBias - 70 +
+                                   static_cast<int>(random.Below(140)));
+    default:
+      return static_cast<uint16_t>(random.Below(0x8000));
+  }
+}
+
+// Significands as TestFloat makes them: single bits, runs of ones, and random ones; the leading
+// bit mostly set, sometimes clear (the x87's unnormals and pseudo-denormals).
+uint64_t MakeSignificand(Random& random) {
+  uint64_t significand;
+  switch (random.Below(5)) {
+    case 0:
+      significand = uint64_t{1} << random.Below(64);
+      break;
+    case 1: {
+      const uint32_t length = 1 + random.Below(64);
+      const uint64_t run = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+      significand = run << random.Below(65 - length);
+      break;
+    }
+    case 2:
+      significand = ~uint64_t{0} << random.Below(64);
+      break;
+    default:
+      significand = random.Next();
+      break;
+  }
+  if (random.Below(8) != 0) significand |= uint64_t{1} << 63;
+  return significand;
+}
+
+Extended MakeOperand(Random& random) {
+  static constexpr Extended kSpecial[] = {
+      Extended::FromBits(0x0000, 0),                   // +0
+      Extended::FromBits(0x8000, 0),                   // -0
+      Extended::FromBits(0x7FFF, 0x8000000000000000),  // +infinity
+      Extended::FromBits(0xFFFF, 0x8000000000000000),  // -infinity
+      Extended::FromBits(0x7FFF, 0xC000000000000000),  // quiet NaN
+      Extended::FromBits(0xFFFF, 0xC000000000000001),  // quiet NaN with a payload
+      Extended::FromBits(0x7FFF, 0x8000000000000001),  // signalling NaN
+      Extended::FromBits(0x7FFF, 0x0000000000000000),  // pseudo-infinity
+      Extended::FromBits(0x0000, 0x8000000000000000),  // pseudo-denormal
+      Extended::FromBits(0x3FFF, 0x8000000000000000),  // 1
+      Extended::FromBits(0x0001, 0x8000000000000000),  // smallest normal
+      Extended::FromBits(0x0000, 0x0000000000000001),  // smallest subnormal
+      Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF),  // largest finite
+  };
+  if (random.OneIn(12)) return kSpecial[random.Below(static_cast<uint32_t>(std::size(kSpecial)))];
+  const uint16_t sign = random.OneIn(2) ? 0x8000 : 0;
+  return Extended::FromBits(static_cast<uint16_t>(sign | MakeExponent(random)),
+                            MakeSignificand(random));
+}
+
+// The second operand often lies near the first, where addition cancels and rounding is close.
+Extended MakeSecondOperand(Random& random, Extended a) {
+  if (random.Below(3) != 0) return MakeOperand(random);
+  const int exponent = a.biased_exponent() + static_cast<int>(random.Below(141)) - 70;
+  const uint16_t clamped = static_cast<uint16_t>(exponent < 0        ? 0
+                                                 : exponent > 0x7FFF ? 0x7FFF
+                                                                     : exponent);
+  uint64_t significand = a.significand();
+  if (random.OneIn(2)) significand ^= uint64_t{1} << random.Below(64);
+  if (random.OneIn(2)) significand += uint64_t{random.Below(16)} - 8;  // a few units either way
+  const uint16_t sign = random.OneIn(2) ? 0x8000 : 0;
+  return Extended::FromBits(static_cast<uint16_t>(sign | clamped), significand);
+}
+
+int Generate(uint64_t count, uint64_t seed, const char* cases_path) {
+  Random random(seed);
+  std::string out;
+  for (uint64_t i = 0; i < count; ++i) {
+    out += "t ";
+    for (char c : MakeToken(random)) PutHex(out, static_cast<uint8_t>(c), 2);
+    out += '\n';
+  }
+  for (uint64_t i = 0; i < count; ++i) {
+    const Extended a = MakeOperand(random);
+    const Extended b = MakeSecondOperand(random, a);
+    out += "p ";
+    PutExtended(out, a);
+    out += ' ';
+    PutExtended(out, b);
+    out += '\n';
+  }
+  if (!WriteWholeFile(cases_path, out)) {
+    std::fprintf(stderr, "number_corpus: cannot write %s\n", cases_path);
+    return 2;
+  }
+  return 0;
+}
+
+// ---- Running the cases.
+
+void PutParse(std::string& out, const ShortText& text) {
+  const ParsedNumber parsed = ParseNumber(text);
+  if (!parsed.accepted) {
+    out += "rejected";
+    return;
+  }
+  out += "accepted ";
+  PutExtended(out, parsed.value);
+  out += ' ';
+  PutText(out, FormatNumber(parsed.value));
+}
+
+using Operation = Extended (*)(Extended, Extended, ExtendedFlags&);
+
+void PutOperation(std::string& out, Operation operation, Extended a, Extended b) {
+  ExtendedFlags flags;
+  const Extended result = operation(a, b, flags);
+  out += ' ';
+  PutExtended(out, result);
+  out += ':';
+  PutFlags(out, flags);
+}
+
+bool RunToken(std::string_view line, std::string& out) {
+  std::string token;
+  size_t pos = 2;
+  while (pos < line.size()) {
+    uint64_t byte = 0;
+    if (!TakeHex(line, &pos, 2, &byte)) return false;
+    token += static_cast<char>(byte);
+  }
+  out += "t ";
+  PutParse(out, ShortText(token));
+  out += '\n';
+  return true;
+}
+
+bool RunPair(std::string_view line, std::string& out) {
+  Extended a;
+  Extended b;
+  size_t pos = 2;
+  if (!TakeExtended(line, &pos, &a) || pos >= line.size() || line[pos++] != ' ' ||
+      !TakeExtended(line, &pos, &b) || pos != line.size()) {
+    return false;
+  }
+  out += 'p';
+  PutOperation(out, Add, a, b);
+  PutOperation(out, Subtract, a, b);
+  PutOperation(out, Multiply, a, b);
+  PutOperation(out, Divide, a, b);
+  ExtendedFlags flags;
+  const Extended rounded = RoundToIntegral(a, flags);
+  out += ' ';
+  PutExtended(out, rounded);
+  out += ':';
+  PutFlags(out, flags);
+  out += ' ';
+  PutHex(out, ToUint64(a), 16);
+  out += ' ';
+  out += Less(a, b) ? '<' : '-';
+  out += LessOrEqual(a, b) ? 'l' : '-';
+  out += Equal(a, b) ? '=' : '-';
+  // The formatter on every kind of value, and the parser on what the formatter wrote.
+  const ShortText text = FormatNumber(a);
+  out += ' ';
+  PutText(out, text);
+  out += ' ';
+  const ParsedNumber back = ParseNumber(text);
+  if (back.accepted) {
+    PutExtended(out, back.value);
+  } else {
+    out += "rejected";
+  }
+  out += '\n';
+  return true;
+}
+
+int Run(const char* cases_path, const char* results_path) {
+  std::string cases;
+  if (!ReadWholeFile(cases_path, cases)) {
+    std::fprintf(stderr, "number_corpus: cannot read %s\n", cases_path);
+    return 2;
+  }
+  std::string out;
+  size_t number = 0;
+  for (std::string_view line : Lines(cases)) {
+    ++number;
+    const bool understood =
+        line.size() > 2 && line[1] == ' ' &&
+        (line[0] == 't' ? RunToken(line, out) : line[0] == 'p' && RunPair(line, out));
+    if (!understood) {
+      std::fprintf(stderr, "number_corpus: %s:%zu is not a case\n", cases_path, number);
+      return 2;
+    }
+  }
+  if (!WriteWholeFile(results_path, out)) {
+    std::fprintf(stderr, "number_corpus: cannot write %s\n", results_path);
+    return 2;
+  }
+  return 0;
+}
+
+// ---- Comparing two platforms' results.
+
+int Compare(const char* cases_path, const char* expected_path, const char* actual_path,
+            const char* label) {
+  std::string cases;
+  std::string expected;
+  std::string actual;
+  for (auto [path, bytes] : {std::pair{cases_path, &cases}, std::pair{expected_path, &expected},
+                             std::pair{actual_path, &actual}}) {
+    if (!ReadWholeFile(path, *bytes)) {
+      std::fprintf(stderr, "number_corpus: cannot read %s\n", path);
+      return 2;
+    }
+  }
+  const std::vector<std::string_view> case_lines = Lines(cases);
+  const std::vector<std::string_view> expected_lines = Lines(expected);
+  const std::vector<std::string_view> actual_lines = Lines(actual);
+  if (expected_lines.size() != case_lines.size() || actual_lines.size() != case_lines.size()) {
+    std::printf("%s: %zu cases, but %zu expected results and %zu results\n", label,
+                case_lines.size(), expected_lines.size(), actual_lines.size());
+    return 1;
+  }
+  size_t tokens = 0;
+  size_t pairs = 0;
+  size_t differed = 0;
+  constexpr size_t kShown = 20;
+  for (size_t i = 0; i < case_lines.size(); ++i) {
+    (case_lines[i][0] == 't' ? tokens : pairs) += 1;
+    if (expected_lines[i] == actual_lines[i]) continue;
+    if (++differed <= kShown) {
+      const auto show = [](const char* what, std::string_view text) {
+        std::printf("  %-9s %.*s\n", what, static_cast<int>(text.size()), text.data());
+      };
+      std::printf("%s: case %zu differs\n", label, i + 1);
+      show("case", case_lines[i]);
+      show("expected", expected_lines[i]);
+      show("actual", actual_lines[i]);
+    }
+  }
+  std::printf("%s: compared %zu cases (%zu tokens, %zu operand pairs) byte for byte: ", label,
+              case_lines.size(), tokens, pairs);
+  if (differed == 0) {
+    std::printf("none differed\n");
+    return 0;
+  }
+  std::printf("%zu differed\n", differed);
+  return 1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: number_corpus generate COUNT SEED CASES\n"
+               "       number_corpus run CASES RESULTS\n"
+               "       number_corpus compare CASES EXPECTED ACTUAL LABEL\n");
+  return 2;
+}
+
+}  // namespace
+}  // namespace realcheck
+
+int main(int argc, char** argv) {
+  using namespace realcheck;
+  if (argc < 2) return Usage();
+  const std::string_view mode = argv[1];
+  if (mode == "generate" && argc == 5) {
+    return Generate(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 0),
+                    argv[4]);
+  }
+  if (mode == "run" && argc == 4) return Run(argv[2], argv[3]);
+  if (mode == "compare" && argc == 6) return Compare(argv[2], argv[3], argv[4], argv[5]);
+  return Usage();
+}
