@@ -1,0 +1,279 @@
+// The number-text steps run on the x87 unit in long double: the reference the software Extended
+// is compared with, by the unit tests and by the fuzzer. Written apart from the library code on
+// purpose, so that a slip in one is not copied into the other.
+//
+// Every intermediate result goes through a volatile long double: that keeps the compiler from
+// folding or reordering the operations, so each is one hardware rounding to 64 bits and the
+// exception flags are read after all of them.
+#ifndef REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
+#define REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define REALCHECK_HAVE_X87_ORACLE 1
+#else
+#define REALCHECK_HAVE_X87_ORACLE 0
+#endif
+
+namespace realcheck::x87 {
+
+struct Bits {
+  uint16_t sign_exponent = 0;
+  uint64_t significand = 0;
+  friend bool operator==(const Bits&, const Bits&) = default;
+};
+
+struct OracleParse {
+  bool accepted = false;
+  Bits value;  // only when accepted
+};
+
+// The powers 10^(8 * 2^i), i = 0..9, as the oracle uses them.
+struct LargePowers {
+  long double power[10] = {};
+};
+
+#if REALCHECK_HAVE_X87_ORACLE
+
+// True when the x87 rounds to 64 bits (precision control 11 in the control word): only then is
+// long double arithmetic the 80-bit arithmetic we compare with.
+inline bool HasExtendedPrecision() {
+  uint16_t control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return ((control >> 8) & 3) == 3;
+}
+
+// The 10-byte memory image, little-endian: significand, then sign and exponent.
+inline long double FromBits(Bits bits) {
+  unsigned char image[sizeof(long double)] = {};
+  std::memcpy(image, &bits.significand, 8);
+  std::memcpy(image + 8, &bits.sign_exponent, 2);
+  long double value;
+  std::memcpy(&value, image, sizeof value);
+  return value;
+}
+
+inline Bits ToBits(long double value) {
+  unsigned char image[sizeof(long double)];
+  std::memcpy(image, &value, sizeof value);
+  Bits bits;
+  std::memcpy(&bits.significand, image, 8);
+  std::memcpy(&bits.sign_exponent, image + 8, 2);
+  return bits;
+}
+
+// The compiler's own rounding of the decimal literals, for comparison with the library's table.
+inline LargePowers LiteralLargePowers() {
+  LargePowers p;
+  p.power[0] = 1e8L;
+  p.power[1] = 1e16L;
+  p.power[2] = 1e32L;
+  p.power[3] = 1e64L;
+  p.power[4] = 1e128L;
+  p.power[5] = 1e256L;
+  p.power[6] = 1e512L;
+  p.power[7] = 1e1024L;
+  p.power[8] = 1e2048L;
+  p.power[9] = 1e4096L;
+  return p;
+}
+
+// x * 10^n, or x / 10^-n: one step with 10^4096 beyond 4096, then 10^(|n| mod 8) times the
+// constants for the bits of |n| div 8, lowest first.
+inline long double Scale(long double x, int n, const LargePowers& large) {
+  volatile long double value = x;
+  if (n > 4096) {
+    value = value * large.power[9];
+    n -= 4096;
+  } else if (n < -4096) {
+    value = value / large.power[9];
+    n += 4096;
+  }
+  const int magnitude = n < 0 ? -n : n;
+  static constexpr long double kSmall[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  volatile long double factor = kSmall[magnitude % 8];
+  for (int i = 0; i < 10; ++i) {
+    if (((magnitude / 8) >> i) & 1) factor = factor * large.power[i];
+  }
+  if (n >= 0) {
+    value = value * factor;
+  } else {
+    value = value / factor;
+  }
+  return value;
+}
+
+namespace internal {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline uint32_t HexValue(char c) {
+  if (IsDigit(c)) return static_cast<uint32_t>(c - '0');
+  return static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+}
+inline size_t SpanOf(std::string_view s, size_t from, bool (*in)(char)) {
+  size_t to = from;
+  while (to < s.size() && in(s[to])) ++to;
+  return to - from;
+}
+
+// The exponent after "E": false when refused. Lexes first, then evaluates the digits found.
+inline bool Exponent(std::string_view s, size_t& at, long long& exponent) {
+  if (at >= s.size()) return false;
+  bool minus = false;
+  if (s[at] == '-' || s[at] == '+') {
+    minus = s[at++] == '-';
+    if (at >= s.size()) return false;
+  }
+  long long value = 0;
+  if (s[at] == '$') {
+    if (++at >= s.size()) return false;
+    std::string_view run = s.substr(at, SpanOf(s, at, IsHex));
+    at += run.size();
+    while (!run.empty() && run.front() == '0') run.remove_prefix(1);
+    if (run.size() > 8) return false;
+    uint32_t word = 0;
+    for (char c : run) word = word * 16 + HexValue(c);
+    value = static_cast<int32_t>(word);  // two's complement, as C++20 defines the conversion
+  } else {
+    std::string_view run = s.substr(at, SpanOf(s, at, IsDigit));
+    at += run.size();
+    while (!run.empty() && run.front() == '0') run.remove_prefix(1);
+    if (run.size() > 5) return false;
+    for (char c : run) value = value * 10 + (c - '0');
+  }
+  if (minus) value = -value;
+  if (value > 4998 || value < -4998) return false;
+  exponent = value;
+  return true;
+}
+
+}  // namespace internal
+
+inline OracleParse Parse(std::string_view token, const LargePowers& large) {
+  using internal::IsDigit;
+  using internal::SpanOf;
+  size_t at = 0;
+  while (at < token.size() && token[at] == ' ') ++at;
+  if (at == token.size()) return {};
+  const bool minus = token[at] == '-';
+  if (token[at] == '-' || token[at] == '+') ++at;
+  const std::string_view integer_digits = token.substr(at, SpanOf(token, at, IsDigit));
+  at += integer_digits.size();
+  bool point = false;
+  std::string_view fraction_digits;
+  if (at < token.size() && token[at] == '.') {
+    point = true;
+    ++at;
+    fraction_digits = token.substr(at, SpanOf(token, at, IsDigit));
+    at += fraction_digits.size();
+  }
+  if (integer_digits.empty() && !point) return {};
+  long long exponent = 0;
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+    ++at;
+    if (!internal::Exponent(token, at, exponent)) return {};
+  }
+  if (at != token.size()) return {};
+
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile long double accumulator = 0;
+  volatile long double ten = 10;
+  for (std::string_view run : {integer_digits, fraction_digits}) {
+    for (char c : run) {
+      volatile long double digit = c - '0';
+      accumulator = accumulator * ten;
+      accumulator = accumulator + digit;
+    }
+  }
+  const int n = static_cast<int>(exponent) - static_cast<int>(fraction_digits.size());
+  accumulator = Scale(accumulator, n, large);
+  if (minus) accumulator = -accumulator;
+  const long double result = accumulator;
+  if (std::fetestexcept(FE_OVERFLOW | FE_INVALID) != 0) return {};
+  return OracleParse{true, ToBits(result)};
+}
+
+// The ten-decimal text of the value with these bits.
+inline std::string Format(Bits bits, const LargePowers& large) {
+  const bool minus = (bits.sign_exponent & 0x8000) != 0;
+  const int biased = bits.sign_exponent & 0x7FFF;
+  std::string digits(18, '0');
+  int e = 0;
+  if (biased != 0) {
+    const long product = static_cast<long>(biased - 16383) * 19728;
+    // Floor division, spelled out.
+    e = static_cast<int>(product >= 0 ? product / 65536 : -((-product + 65535) / 65536));
+    volatile long double y = Scale(std::fabs(FromBits(bits)), 17 - e, large);
+    y = std::rint(y);
+    if (y >= 1e18L) {
+      y = y / 10;
+      y = std::rint(y);
+      ++e;
+    }
+    const long double integral = y;
+    uint64_t whole = 0;
+    if (integral >= 18446744073709551616.0L) {
+      whole = UINT64_MAX;
+    } else if (integral >= 0) {
+      whole = static_cast<uint64_t>(integral);
+    }
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%018llu",
+                  static_cast<unsigned long long>(whole % 1000000000000000000ull));
+    digits = buffer;
+  }
+  if (e >= 36) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%c%c.%sE%c%04d", minus ? '-' : ' ', digits[0],
+                  digits.substr(1).c_str(), e < 0 ? '-' : '+', e < 0 ? -e : e);
+    return buffer;
+  }
+  const int keep = e + 11;
+  if (keep < 0) {
+    digits.assign(18, '0');
+  } else if (keep < 18) {
+    const bool up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    if (up) {
+      // Add one to the kept digits as a decimal numeral.
+      size_t i = digits.size();
+      for (; i > 0 && digits[i - 1] == '9'; --i) digits[i - 1] = '0';
+      if (i > 0) {
+        ++digits[i - 1];
+      } else {
+        digits = "1";
+        ++e;
+      }
+    }
+    digits.resize(18, '0');
+  }
+  std::string text = minus ? "-" : "";
+  std::string fraction;
+  if (e >= 0) {
+    std::string padded = digits + std::string(static_cast<size_t>(e) + 11, '0');
+    text += padded.substr(0, static_cast<size_t>(e) + 1);
+    fraction = padded.substr(static_cast<size_t>(e) + 1, 10);
+  } else {
+    text += "0";
+    fraction = (std::string(static_cast<size_t>(-e - 1), '0') + digits).substr(0, 10);
+    fraction.resize(10, '0');
+  }
+  text += "." + fraction;
+  return text.substr(0, 45);
+}
+
+#endif  // REALCHECK_HAVE_X87_ORACLE
+
+}  // namespace realcheck::x87
+
+#endif  // REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
