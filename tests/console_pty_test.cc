@@ -1,0 +1,202 @@
+// The console on a terminal: the checker's standard error is a pseudo-terminal, and what arrives at
+// its other side is compared byte for byte, colour sequences and bell included. The terminal is put
+// in raw mode first, so that it passes the line end through untranslated.
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/cp866_table.h"
+#include "tests/e2e/process.h"
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace realcheck::e2e {
+namespace {
+
+const std::vector<std::string> kArgs = {"in.txt", "out.txt", "ans.txt"};
+const std::vector<std::string> kArgsWithResult = {"in.txt", "out.txt", "ans.txt", "res.txt"};
+const std::vector<std::string> kArgsResultInMissingFolder = {"in.txt", "out.txt", "ans.txt",
+                                                             "nodir/res.txt"};
+
+std::vector<Entry> Files(std::string output, std::string answer) {
+  return {File("in.txt", "3\n"), File("out.txt", std::move(output)),
+          File("ans.txt", std::move(answer))};
+}
+
+enum class NoColor { kUnset, kEmpty, kSet };
+
+struct TerminalCase {
+  std::string name;
+  std::vector<Entry> entries;
+  std::vector<std::string> args;
+  int status;
+  std::string terminal;                              // every byte the terminal receives
+  std::optional<std::string> result = std::nullopt;  // res.txt, when the run must write it
+  NoColor no_color = NoColor::kUnset;
+  Program program = Program::kChecker;
+  std::optional<int> probe_verdict = std::nullopt;  // for the probe, with the comment "c"
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kWrongAnswerComment = " Вместо 1.5000000000 должно быть 2.0000000000 ";
+const std::string kUsage =
+    " Программа должна запускаться с параметрами: "
+    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>] ";
+
+// ESC[91m is light red (12), ESC[92m light green (10), ESC[93m yellow (14), ESC[96m light cyan
+// (11), ESC[0m the resting colour (7). A sequence goes out only when the colour changes, so the
+// comment, written in the resting colour, brings none of its own.
+std::vector<TerminalCase> Cases() {
+  return {
+      {"Accepted", Files("2", "2"), kArgs, 0, "\x1b[92mok\x1b[0m  \n"},
+      {"WrongAnswer", Files("1.5", "2"), kArgs, 2,
+       "\x1b[91mWA Неверный ответ\x1b[0m" + kWrongAnswerComment + "\n"},
+      {"Presentation",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       kArgs,
+       3,
+       "\x1b[91mPE Неверный формат вывода\x1b[0m PE Отсутствует файл out.txt \n"},
+      {"ExtraOutputInCyan", Files("2 3", "2"), kArgs, 3,
+       "\x1b[96mPE Неверный формат вывода\x1b[0m Лишняя информация в выходном файле \n"},
+      // The tone comes before anything is written.
+      {"FailBellFirst",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgs,
+       4,
+       "\a\x1b[91mОблом\x1b[0m PE Неожиданный конец файла (ans.txt) \n"},
+      {"UsageBellFirst", {}, {}, 4, "\a\x1b[91mОблом\x1b[0m" + kUsage + "\n"},
+      // A raw escape from the contestant's file would recolour the reader's terminal.
+      {"EscapeInTokenNeutralised", Files("\x1b[31m", "2"), kArgs, 3,
+       "\x1b[91mPE Неверный формат вывода\x1b[0m PE Вместо \"^[[31m\" ожидалось вещественное \n"},
+
+      // With a result file only the line end is written. The wrong answer sets light red before
+      // its silenced name, so the line end goes out in it, and closing down restores the rest.
+      {"WrongAnswerWithResult", Files("1.5", "2"), kArgsWithResult, 0, "\x1b[91m\n\x1b[0m",
+       ResultFile(2, Cp("WA Неверный ответ"), Cp("Вместо 1.5000000000 должно быть 2.0000000000"))},
+      {"AcceptedWithResult", Files("2", "2"), kArgsWithResult, 0, "\n", ResultFile(0, "ok", "")},
+      {"PresentationWithResult", Files("abc", "2"), kArgsWithResult, 0, "\n",
+       ResultFile(3, Cp("PE Неверный формат вывода"),
+                  Cp("PE Вместо \"abc\" ожидалось вещественное"))},
+      {"FailWithResult",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgsWithResult,
+       4,
+       "\a\n",
+       ResultFile(4, Cp("Облом"), Cp("PE Неожиданный конец файла (ans.txt)"))},
+      // The wrong answer's light red is in force when the result file fails; the failure it turns
+      // into sounds the bell and writes its line end in that colour, and, ending at once without
+      // the wrong answer's closing step, leaves the reset to the way out.
+      {"FailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4,
+       "\x1b[91m\a\n\x1b[0m"},
+      // Extra output sets no colour of its own when a result file silences its name.
+      {"FailInsideExtraOutput", Files("2 3", "2"), kArgsResultInMissingFolder, 4, "\a\n"},
+      {"FailInsideAccepted", Files("2", "2"), kArgsResultInMissingFolder, 4, "\a\n"},
+
+      {"NoColorKeepsBell",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgs,
+       4,
+       "\aОблом PE Неожиданный конец файла (ans.txt) \n",
+       std::nullopt,
+       NoColor::kSet},
+      {"NoColorAccepted", Files("2", "2"), kArgs, 0, "ok  \n", std::nullopt, NoColor::kSet},
+      {"NoColorWrongAnswerWithResult", Files("1.5", "2"), kArgsWithResult, 0, "\n",
+       ResultFile(2, Cp("WA Неверный ответ"), Cp("Вместо 1.5000000000 должно быть 2.0000000000")),
+       NoColor::kSet},
+      {"NoColorFailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4, "\a\n",
+       std::nullopt, NoColor::kSet},
+      {"EmptyNoColorKeepsColours", Files("2", "2"), kArgs, 0, "\x1b[92mok\x1b[0m  \n", std::nullopt,
+       NoColor::kEmpty},
+
+      {"ProbePartialInYellow", Files("2", "2"), kArgs, 1,
+       "\x1b[93mPC Частично-верный ответ\x1b[0m c \n", std::nullopt, NoColor::kUnset,
+       Program::kProbe, 1},
+      {"ProbePartialWithResult", Files("2", "2"), kArgsWithResult, 0, "\n",
+       ResultFile(1, Cp("PC Частично-верный ответ"), "c"), NoColor::kUnset, Program::kProbe, 1},
+      {"ProbeUnknownCode", Files("2", "2"), kArgs, 4,
+       "\a\x1b[91mОблом\x1b[0m Неизвестный код ??? \n", std::nullopt, NoColor::kUnset,
+       Program::kProbe, 9},
+      {"ProbeUnknownCodeWithResult", Files("2", "2"), kArgsWithResult, 4, "\a\n",
+       ResultFile(4, Cp("Облом"), Cp("Неизвестный код ???")), NoColor::kUnset, Program::kProbe,
+       200},
+      {"ProbeWrongAnswerWithResult", Files("2", "2"), kArgsWithResult, 0, "\x1b[91m\n\x1b[0m",
+       ResultFile(2, Cp("WA Неверный ответ"), "c"), NoColor::kUnset, Program::kProbe, 2},
+      {"ProbeFailInsideWrongAnswer", Files("2", "2"), kArgsResultInMissingFolder, 4,
+       "\x1b[91m\a\n\x1b[0m", std::nullopt, NoColor::kUnset, Program::kProbe, 2},
+  };
+}
+
+class TerminalTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalTest, Bytes) {
+  const TerminalCase& c = GetParam();
+  TempDir dir("pty");
+  ASSERT_TRUE(dir.ok());
+  std::set<std::string> expected_entries;
+  for (const Entry& entry : c.entries) {
+    if (entry.bytes) {
+      ASSERT_TRUE(dir.WriteFile(entry.path, *entry.bytes));
+    } else {
+      ASSERT_TRUE(dir.MakeDir(entry.path));
+    }
+    AddWithParents(entry.path, expected_entries);
+  }
+  if (c.result) expected_entries.insert("res.txt");
+
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal available";
+  }
+  termios mode;
+  ASSERT_EQ(tcgetattr(slave, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+
+  RunOptions options;
+  options.folder = dir.path();
+  options.stderr_handle = Handle::kGiven;
+  options.given_stderr = internal::Lifted(slave);
+  options.drain_fd = internal::Lifted(master);
+  switch (c.no_color) {
+    case NoColor::kUnset:
+      options.env.push_back({"NO_COLOR", std::nullopt});
+      break;
+    case NoColor::kEmpty:
+      options.env.push_back({"NO_COLOR", ""});
+      break;
+    case NoColor::kSet:
+      options.env.push_back({"NO_COLOR", "1"});
+      break;
+  }
+  if (c.probe_verdict) {
+    options.env.push_back({"REALCHECK_PROBE_VERDICT", std::to_string(*c.probe_verdict)});
+    options.env.push_back({"REALCHECK_PROBE_COMMENT_LENGTH", std::nullopt});
+    options.env.push_back({"REALCHECK_PROBE_COMMENT", "c"});
+  }
+  const RunResult run = e2e::Run(Command(c.program, c.args), options);
+
+  ASSERT_TRUE(run.started);
+  ASSERT_FALSE(run.timed_out);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.drained, c.terminal);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.List(), expected_entries);
+  if (c.result) {
+    EXPECT_EQ(dir.ReadFile("res.txt"), *c.result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, TerminalTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace realcheck::e2e

@@ -1,0 +1,690 @@
+// The checker as a testing system runs it: real files in a fresh folder, the real executable (or a
+// probe that ends the run through Finish with any verdict), and every byte it leaves behind.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/cp866_table.h"
+#include "tests/e2e/probe_pattern.h"
+#include "tests/e2e/scenario.h"
+
+namespace realcheck::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+const std::vector<std::string> kArgs = {"in.txt", "out.txt", "ans.txt"};
+
+std::vector<Entry> Files(std::string output, std::string answer) {
+  return {File("in.txt", "3\n"), File("out.txt", std::move(output)),
+          File("ans.txt", std::move(answer))};
+}
+
+std::string Repeat(std::string_view piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Folders nested past 255 characters, which a file must still be opened through.
+std::string DeepFolder(std::string_view name, size_t levels) {
+  std::string path;
+  for (size_t i = 0; i < levels; ++i) path += std::string(name) + "/";
+  return path;
+}
+const std::string kDeepLatin = DeepFolder(std::string(60, 'd'), 6);  // 366 chars
+const std::string kDeepCyrillic = DeepFolder(Repeat("ж", 40), 8);    // 328 chars
+const std::string kDeepLatinOut = kDeepLatin + "out.txt";
+const std::string kDeepCyrillicAns = kDeepCyrillic + "ans.txt";
+
+// "выход" in code page 866: a name that is not UTF-8 and enters messages byte for byte.
+const std::string kRawName = "\xA2\xEB\xE5\xAE\xA4.txt";
+
+const std::string kUsage =
+    "Программа должна запускаться с параметрами: "
+    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]";
+
+std::string NotReal(std::string_view token) {
+  return Cp("PE Вместо \"") + std::string(token) + Cp("\" ожидалось вещественное");
+}
+std::string WithName(std::string_view comment, std::string_view name) {
+  return (std::string(comment) + " (" + std::string(name) + ")").substr(0, 255);
+}
+const std::string kExtra = Cp("Лишняя информация в выходном файле");
+const std::string kUnexpectedEnd = Cp("PE Неожиданный конец файла");
+const std::string kTooLong = Cp("PE Слишком длинная строка во входном файле");
+
+std::string Missing(std::string_view name) {
+  return (Cp("PE Отсутствует файл ") + std::string(name)).substr(0, 255);
+}
+std::string ReadError(std::string_view name) {
+  return (Cp("Ошибка чтения ") + std::string(name)).substr(0, 255);
+}
+
+std::vector<EnvSetting> ProbeEnv(int verdict, std::string comment) {
+  return {{"REALCHECK_PROBE_VERDICT", std::to_string(verdict)},
+          {"REALCHECK_PROBE_COMMENT_LENGTH", std::nullopt},
+          {"REALCHECK_PROBE_COMMENT", std::move(comment)}};
+}
+std::vector<EnvSetting> ProbeLengthEnv(int verdict, size_t length) {
+  return {{"REALCHECK_PROBE_VERDICT", std::to_string(verdict)},
+          {"REALCHECK_PROBE_COMMENT_LENGTH", std::to_string(length)},
+          {"REALCHECK_PROBE_COMMENT", std::nullopt}};
+}
+
+std::string Bytes(int first, int last) {
+  std::string bytes;
+  for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// Verdicts settled by comparing the two numbers.
+std::vector<Outcome> ComparisonOutcomes() {
+  return {
+      {"WrongAnswer", Files("1.5", "2"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо 1.5000000000 должно быть 2.0000000000")},
+      {"DifferenceEqualToTolerance", Files("0.0001", "0"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо 0.0001000000 должно быть 0.0000000000")},
+      {"JustInsideBelow", Files("0.9999", "1"), kArgs, 0, kOk, ""},
+      {"JustOutsideAbove", Files("1.0001", "1"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо 1.0001000000 должно быть 1.0000000000")},
+      {"InsideAbove", Files("2.50009", "2.5"), kArgs, 0, kOk, ""},
+      {"SecondNumberAfterAccepted", Files("2 3", "2"), kArgs, 3, kPresentation, kExtra},
+      {"WordAfterWrongNumberUnread", Files("5 word", "2"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо 5.0000000000 должно быть 2.0000000000")},
+      {"NegativeZero", Files("-0", "1"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо -0.0000000000 должно быть 1.0000000000")},
+      {"NotANumber", Files("abc", "2"), kArgs, 3, kPresentation, NotReal("abc")},
+      {"EmptyOutput", Files("", "2"), kArgs, 3, kPresentation, kUnexpectedEnd},
+      {"BlankOutput", Files(" \t\r\n", "2"), kArgs, 3, kPresentation, kUnexpectedEnd},
+      {"EmptyAnswer", Files("2", ""), kArgs, 4, kFail, WithName(kUnexpectedEnd, "ans.txt")},
+      {"MalformedAnswer", Files("2", "x2"), kArgs, 4, kFail, WithName(NotReal("x2"), "ans.txt")},
+      {"EmptyAnswerBeforeBadOutput", Files("abc", ""), kArgs, 4, kFail,
+       WithName(kUnexpectedEnd, "ans.txt")},
+      {"BlanksAfterAccepted", Files("\r\n 2 \t\r\n  ", "2"), kArgs, 0, kOk, ""},
+      {"FormFeedAfterAccepted", Files("2 \f", "2"), kArgs, 3, kPresentation, kExtra},
+      {"NulAfterAccepted", Files("2 \0"s, "2"), kArgs, 3, kPresentation, kExtra},
+      {"LetterAfterAccepted", Files("2\nx", "2"), kArgs, 3, kPresentation, kExtra},
+      {"EndMarkerHidesTail", Files("2 \x1a garbage", "2"), kArgs, 0, kOk, ""},
+      {"EndMarkerCutsNumber",
+       Files("1\x1a"
+             "5",
+             "15"),
+       kArgs, 2, kWrongAnswer, Cp("Вместо 1.0000000000 должно быть 15.0000000000")},
+      {"EndMarkerFirst",
+       Files("\x1a"
+             "2",
+             "2"),
+       kArgs, 3, kPresentation, kUnexpectedEnd},
+      {"EndMarkerFirstInAnswer",
+       Files("2",
+             "\x1a"
+             "2"),
+       kArgs, 4, kFail, WithName(kUnexpectedEnd, "ans.txt")},
+      {"AnswerGarbageUnread", Files("2", "2 garbage \x01 \xff"), kArgs, 0, kOk, ""},
+      {"AnswerSecondTokenTooLongUnread", Files("2", "2 " + std::string(300, '7')), kArgs, 0, kOk,
+       ""},
+      {"OppositeEndsOfRange", Files("-1e4932", "1e4932"), kArgs, 2, kWrongAnswer,
+       Cp("Вместо -1.00000000000000000E+4932 должно быть  1.00000000000000000E+4932")},
+      {"TokenOf255Accepted", Files(std::string(255, '0'), "0"), kArgs, 0, kOk, ""},
+      {"TokenOf256", Files(std::string(256, '0'), "0"), kArgs, 3, kPresentation, kTooLong},
+      {"AnswerTokenOf256", Files("0", std::string(256, '0')), kArgs, 4, kFail,
+       WithName(kTooLong, "ans.txt")},
+      {"ControlByteInToken",
+       Files("a\x01"
+             "b",
+             "2"),
+       kArgs, 3, kPresentation,
+       NotReal("a\x01"
+               "b")},
+      {"EscapeInToken", Files("\x1b[31m\x7f", "2"), kArgs, 3, kPresentation,
+       NotReal("\x1b[31m\x7f")},
+      {"Cp866InToken", Files("\x8f\xe0\xa8", "2"), kArgs, 3, kPresentation,
+       NotReal("\x8f\xe0\xa8")},
+  };
+}
+
+// Verdicts settled by the files themselves: missing, unreadable, oddly named.
+std::vector<Outcome> FileOutcomes() {
+  return {
+      {"MissingOutput",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       kArgs,
+       3,
+       kPresentation,
+       Missing("out.txt")},
+      {"MissingOutputBeforeMissingAnswer",
+       {File("in.txt", "3")},
+       kArgs,
+       3,
+       kPresentation,
+       Missing("out.txt")},
+      {"MissingAnswer",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgs,
+       4,
+       kFail,
+       WithName(kUnexpectedEnd, "ans.txt")},
+      {"MissingInputChangesNothing",
+       {File("out.txt", "2"), File("ans.txt", "2")},
+       kArgs,
+       0,
+       kOk,
+       ""},
+      {"EmptyInput",
+       {File("in.txt", ""), File("out.txt", "2"), File("ans.txt", "2")},
+       kArgs,
+       0,
+       kOk,
+       ""},
+      {"InputIsFolder",
+       {Folder("sub"), File("out.txt", "2"), File("ans.txt", "2")},
+       {"sub", "out.txt", "ans.txt"},
+       4,
+       kFail,
+       WithName(ReadError("sub"), "sub")},
+      {"OutputIsFolder",
+       {File("in.txt", "3"), Folder("sub"), File("ans.txt", "2")},
+       {"in.txt", "sub", "ans.txt"},
+       4,
+       kFail,
+       ReadError("sub")},
+      {"AnswerIsFolder",
+       {File("in.txt", "3"), File("out.txt", "2"), Folder("sub")},
+       {"in.txt", "out.txt", "sub"},
+       4,
+       kFail,
+       WithName(ReadError("sub"), "sub")},
+      {"OutputIsFolderAnswerMissing",
+       {File("in.txt", "3"), Folder("sub")},
+       {"in.txt", "sub", "ans.txt"},
+       4,
+       kFail,
+       ReadError("sub")},
+      {"EmptyOutputName",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", "", "ans.txt"},
+       3,
+       kPresentation,
+       Missing("")},
+      {"NameWithBlankOpens",
+       {File("in.txt", "3"), File("out put.txt", "2"), File("ans.txt", "2")},
+       {"in.txt", "out put.txt", "ans.txt"},
+       0,
+       kOk,
+       ""},
+      {"NameWithBlankMissing",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", "out put.txt", "ans.txt"},
+       3,
+       kPresentation,
+       Missing("out put.txt")},
+      {"CyrillicNameMissing",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", "выход.txt", "ans.txt"},
+       3,
+       kPresentation,
+       Missing(Cp("выход.txt"))},
+      {"CyrillicNamesRead",
+       {File("вход.txt", "3"), File("выход.txt", "2 x"), File("ответ.txt", "2")},
+       {"вход.txt", "выход.txt", "ответ.txt"},
+       3,
+       kPresentation,
+       kExtra},
+      {"CyrillicAnswerNameInMessage",
+       {File("вход.txt", "3"), File("выход.txt", "2"), File("ответ.txt", "x")},
+       {"вход.txt", "выход.txt", "ответ.txt"},
+       4,
+       kFail,
+       WithName(NotReal("x"), Cp("ответ.txt"))},
+      {"RawNameMissing",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", kRawName, "ans.txt"},
+       3,
+       kPresentation,
+       Missing(kRawName)},
+      {"RawNameRead",
+       {File("in.txt", "3"), File("out.txt", "2"), File(kRawName, "x")},
+       {"in.txt", "out.txt", kRawName},
+       4,
+       kFail,
+       WithName(NotReal("x"), kRawName)},
+      {"NameOutsideCodePage",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", "résumé€.txt", "ans.txt"},
+       3,
+       kPresentation,
+       Missing("r?sum??.txt")},
+      {"NameOutsideCodePageOpens",
+       {File("in.txt", "3"), File("résumé€.txt", "2 x"), File("ans.txt", "2")},
+       {"in.txt", "résumé€.txt", "ans.txt"},
+       3,
+       kPresentation,
+       kExtra},
+      {"ControlByteInName",
+       {File("in.txt", "3"), File("ans.txt", "2")},
+       {"in.txt", "a\x01\x1b.txt", "ans.txt"},
+       3,
+       kPresentation,
+       Missing("a\x01\x1b.txt")},
+      {"DeepOutputOpens",
+       {File("in.txt", "3"), File(kDeepLatinOut, "2 x"), File("ans.txt", "2")},
+       {"in.txt", kDeepLatinOut, "ans.txt"},
+       3,
+       kPresentation,
+       kExtra},
+      {"DeepOutputMissing",
+       {File("in.txt", "3"), Folder(kDeepLatin), File("ans.txt", "2")},
+       {"in.txt", kDeepLatinOut, "ans.txt"},
+       3,
+       kPresentation,
+       Missing(kDeepLatinOut)},
+      {"DeepCyrillicAnswerNameCut",
+       {File("in.txt", "3"), File("out.txt", "2"), File(kDeepCyrillicAns, "x")},
+       {"in.txt", "out.txt", kDeepCyrillicAns},
+       4,
+       kFail,
+       WithName(NotReal("x"), Cp(kDeepCyrillicAns))},
+  };
+}
+
+// Finish driven directly: every verdict code and comments the checker itself never makes.
+std::vector<Outcome> ProbeOutcomes() {
+  // The probe reads no number, so an accepted run must find only blanks in the output.
+  const auto files = Files(" \r\n", "2");
+  return {
+      {"Accepted", files, kArgs, 0, kOk, "", Program::kProbe, ProbeEnv(0, "")},
+      {"AcceptedKeepsComment", files, kArgs, 0, kOk, "c", Program::kProbe, ProbeEnv(0, "c")},
+      {"AcceptedThenExtra", Files("2 3", "2"), kArgs, 3, kPresentation, kExtra, Program::kProbe,
+       ProbeEnv(0, "c")},
+      {"AcceptedThenEndMarker", Files("\t\x1a 3", "2"), kArgs, 0, kOk, "", Program::kProbe,
+       ProbeEnv(0, "")},
+      {"Partial", files, kArgs, 1, kPartial, "c", Program::kProbe, ProbeEnv(1, "c")},
+      {"WrongAnswer", files, kArgs, 2, kWrongAnswer, "c", Program::kProbe, ProbeEnv(2, "c")},
+      {"Presentation", files, kArgs, 3, kPresentation, "c", Program::kProbe, ProbeEnv(3, "c")},
+      {"Fail", files, kArgs, 4, kFail, "c", Program::kProbe, ProbeEnv(4, "c")},
+      {"ExtraOutputReplacesComment", files, kArgs, 3, kPresentation, kExtra, Program::kProbe,
+       ProbeEnv(5, "c")},
+      {"UnknownCode6", files, kArgs, 4, kFail, Cp("Неизвестный код ???"), Program::kProbe,
+       ProbeEnv(6, "c")},
+      {"UnknownCode255", files, kArgs, 4, kFail, Cp("Неизвестный код ???"), Program::kProbe,
+       ProbeEnv(255, "c")},
+      {"ControlAndAsciiBytes", files, kArgs, 2, kWrongAnswer, Bytes(1, 127), Program::kProbe,
+       ProbeEnv(2, Bytes(1, 127))},
+      {"UpperHalfBytes", files, kArgs, 2, kWrongAnswer, Bytes(128, 255), Program::kProbe,
+       ProbeEnv(2, Bytes(128, 255))},
+      {"Comment253", files, kArgs, 2, kWrongAnswer, ProbePattern(253), Program::kProbe,
+       ProbeLengthEnv(2, 253)},
+  };
+}
+
+std::vector<Outcome> AllOutcomes() {
+  std::vector<Outcome> all;
+  for (auto* table : {&ComparisonOutcomes, &FileOutcomes}) {
+    for (Outcome& o : table()) all.push_back(std::move(o));
+  }
+  for (Outcome& o : ProbeOutcomes()) {
+    o.name = "Probe" + o.name;
+    all.push_back(std::move(o));
+  }
+  return all;
+}
+
+class OutcomeTest : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(OutcomeTest, OnTheConsole) { RunScenario(ConsoleForm(GetParam())); }
+TEST_P(OutcomeTest, InTheResultFile) { RunScenario(ResultForm(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Runs, OutcomeTest, ::testing::ValuesIn(AllOutcomes()),
+                         [](const auto& row) { return row.param.name; });
+
+// Runs whose every byte is written out here, including the cases the outcome table derives.
+std::vector<Scenario> Scenarios() {
+  const std::string usage_line = "Облом " + kUsage + " \n";
+  const auto files = Files("2", "2");
+  const std::string wrong_line =
+      "WA Неверный ответ Вместо 1.5000000000 должно быть 2.0000000000 \n";
+  std::vector<Scenario> rows = {
+      // The command line.
+      {.name = "NoArguments", .args = {}, .status = 4, .console = usage_line},
+      {.name = "OneArgument",
+       .entries = files,
+       .args = {"in.txt"},
+       .status = 4,
+       .console = usage_line},
+      {.name = "TwoArguments",
+       .entries = files,
+       .args = {"in.txt", "out.txt"},
+       .status = 4,
+       .console = usage_line},
+      {.name = "FiveArgumentsWriteNoResult",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt", "more"},
+       .status = 4,
+       .console = usage_line},
+      {.name = "SixArguments",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt", "a", "b"},
+       .status = 4,
+       .console = usage_line},
+      {.name = "Accepted", .entries = files, .args = kArgs, .status = 0, .console = "ok  \n"},
+      {.name = "AcceptedWithResult",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ".Quorvex Result Number = 0\r\n.Result name (optinal) = ok\r\n"
+                 ".Check Comments = \r\n"},
+      {.name = "WrongAnswerWithResult",
+       .entries = Files("1.5", "2"),
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ".Quorvex Result Number = 2\r\n.Result name (optinal) = WA \x8d\xa5\xa2\xa5\xe0"
+                 "\xad\xeb\xa9 \xae\xe2\xa2\xa5\xe2\r\n.Check Comments = \x82\xac\xa5\xe1\xe2\xae"
+                 " 1.5000000000 \xa4\xae\xab\xa6\xad\xae \xa1\xeb\xe2\xec 2.0000000000\r\n"},
+      {.name = "ExistingResultTruncated",
+       .entries = {File("in.txt", "3"), File("out.txt", "2"), File("ans.txt", "2"),
+                   File("res.txt", std::string(5000, 'z'))},
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(0, "ok", "")},
+      {.name = "MissingOutputLine",
+       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+       .args = kArgs,
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Отсутствует файл out.txt \n"},
+      {.name = "MissingAnswerLine",
+       .entries = {File("in.txt", "3"), File("out.txt", "2")},
+       .args = kArgs,
+       .status = 4,
+       .console = "Облом PE Неожиданный конец файла (ans.txt) \n"},
+      {.name = "ExtraOutputLine",
+       .entries = Files("2 3", "2"),
+       .args = kArgs,
+       .status = 3,
+       .console = "PE Неверный формат вывода Лишняя информация в выходном файле \n"},
+      {.name = "ReadErrorLine",
+       .entries = {File("in.txt", "3"), Folder("sub")},
+       .args = {"in.txt", "sub", "ans.txt"},
+       .status = 4,
+       .console = "Облом Ошибка чтения sub \n"},
+      {.name = "ControlBytesShownInCaretNotation",
+       .entries = Files("a\x01\x1b\x7f"
+                        "b",
+                        "2"),
+       .args = kArgs,
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Вместо \"a^A^[^?b\" ожидалось вещественное \n"},
+      {.name = "ControlBytesRawInResult",
+       .entries = Files("a\x01\x1b\x7f"
+                        "b",
+                        "2"),
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(3, Cp("PE Неверный формат вывода"),
+                            NotReal("a\x01\x1b\x7f"
+                                    "b"))},
+      {.name = "Utf8TokenShownAsCp866",
+       .entries = Files("€", "2"),
+       .args = kArgs,
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Вместо \"тВм\" ожидалось вещественное \n"},
+      {.name = "CyrillicNameOnConsole",
+       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+       .args = {"in.txt", "выход.txt", "ans.txt"},
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Отсутствует файл выход.txt \n"},
+      {.name = "CyrillicNameInResult",
+       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+       .args = {"in.txt", "выход.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(3, Cp("PE Неверный формат вывода"),
+                            "PE \x8e\xe2\xe1\xe3\xe2\xe1\xe2\xa2\xe3\xa5\xe2 \xe4\xa0\xa9\xab "
+                            "\xa2\xeb\xe5\xae\xa4.txt")},
+      {.name = "RawNameOnConsole",
+       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+       .args = {"in.txt", kRawName, "ans.txt"},
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Отсутствует файл выход.txt \n"},
+
+      // An empty fourth argument names no result file.
+      {.name = "EmptyFourthWrongAnswer",
+       .entries = Files("1.5", "2"),
+       .args = {"in.txt", "out.txt", "ans.txt", ""},
+       .status = 2,
+       .console = wrong_line},
+      {.name = "EmptyFourthAccepted",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", ""},
+       .status = 0,
+       .console = "ok  \n"},
+      {.name = "EmptyFourthMissingOutput",
+       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+       .args = {"in.txt", "out.txt", "ans.txt", ""},
+       .status = 3,
+       .console = "PE Неверный формат вывода PE Отсутствует файл out.txt \n"},
+      {.name = "EmptyFourthFail",
+       .entries = {File("in.txt", "3"), File("out.txt", "2")},
+       .args = {"in.txt", "out.txt", "ans.txt", ""},
+       .status = 4,
+       .console = "Облом PE Неожиданный конец файла (ans.txt) \n"},
+
+      // A result file that cannot be written: one line end on the console, status 4.
+      {.name = "ResultInMissingFolderAccepted",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "nodir/res.txt"},
+       .status = 4,
+       .console = "\n"},
+      {.name = "ResultInMissingFolderWrongAnswer",
+       .entries = Files("1.5", "2"),
+       .args = {"in.txt", "out.txt", "ans.txt", "nodir/res.txt"},
+       .status = 4,
+       .console = "\n"},
+      {.name = "ResultInMissingFolderFail",
+       .entries = {File("in.txt", "3"), File("out.txt", "2")},
+       .args = {"in.txt", "out.txt", "ans.txt", "nodir/res.txt"},
+       .status = 4,
+       .console = "\n"},
+      {.name = "ResultIsFolder",
+       .entries = {File("in.txt", "3"), File("out.txt", "2"), File("ans.txt", "2"), Folder("sub")},
+       .args = {"in.txt", "out.txt", "ans.txt", "sub"},
+       .status = 4,
+       .console = "\n"},
+      {.name = "ResultIsWorkingFolder",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "."},
+       .status = 4,
+       .console = "\n"},
+      {.name = "ResultDeep",
+       .entries = {File("in.txt", "3"), File("out.txt", "2"), File("ans.txt", "2"),
+                   Folder(kDeepCyrillic)},
+       .args = {"in.txt", "out.txt", "ans.txt", kDeepCyrillic + "рез.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = kDeepCyrillic + "рез.txt",
+       .result = ResultFile(0, "ok", "")},
+
+      // The console text is cut at 255 characters; the result file keeps the whole comment.
+      {.name = "Comment254LosesClosingBlank",
+       .entries = files,
+       .args = kArgs,
+       .status = 2,
+       .console = "WA Неверный ответ " + ProbePattern(254) + "\n",
+       .program = Program::kProbe,
+       .env = ProbeLengthEnv(2, 254)},
+      {.name = "Comment255LosesLastCharacter",
+       .entries = files,
+       .args = kArgs,
+       .status = 2,
+       .console = "WA Неверный ответ " + ProbePattern(254) + "\n",
+       .program = Program::kProbe,
+       .env = ProbeLengthEnv(2, 255)},
+      {.name = "Comment300IsCutAt255",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(255)),
+       .program = Program::kProbe,
+       .env = ProbeLengthEnv(2, 300)},
+      {.name = "Comment254WholeInResult",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(254)),
+       .program = Program::kProbe,
+       .env = ProbeLengthEnv(2, 254)},
+      {.name = "Comment255WholeInResult",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 0,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(255)),
+       .program = Program::kProbe,
+       .env = ProbeLengthEnv(2, 255)},
+      {.name = "UnknownCodeLine",
+       .entries = files,
+       .args = kArgs,
+       .status = 4,
+       .console = "Облом Неизвестный код ??? \n",
+       .program = Program::kProbe,
+       .env = ProbeEnv(17, "c")},
+      {.name = "UnknownCodeWithResult",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       .status = 4,
+       .console = "\n",
+       .result_path = "res.txt",
+       .result = ResultFile(4, Cp("Облом"), Cp("Неизвестный код ???")),
+       .program = Program::kProbe,
+       .env = ProbeEnv(6, "c")},
+      {.name = "ProbeResultInMissingFolder",
+       .entries = files,
+       .args = {"in.txt", "out.txt", "ans.txt", "nodir/res.txt"},
+       .status = 4,
+       .console = "\n",
+       .program = Program::kProbe,
+       .env = ProbeEnv(2, "c")},
+  };
+  if (access("/dev/full", W_OK) == 0) {
+    rows.push_back({.name = "ResultOnFullDevice",
+                    .entries = files,
+                    .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
+                    .status = 4,
+                    .console = "\n"});
+    rows.push_back({.name = "ProbeResultOnFullDevice",
+                    .entries = Files("", "2"),
+                    .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
+                    .status = 4,
+                    .console = "\n",
+                    .program = Program::kProbe,
+                    .env = ProbeEnv(0, "")});
+  }
+  return rows;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTest, Run) { RunScenario(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ScenarioTest, ::testing::ValuesIn(Scenarios()),
+                         [](const auto& row) { return row.param.name; });
+
+// Standard handles that are closed or broken at start change neither the status nor the result
+// file; the null device takes a closed handle's place, so no file the checker opens lands there.
+struct HandleCase {
+  std::string name;
+  Handle stdin_handle;
+  Handle stdout_handle;
+  Handle stderr_handle;
+};
+
+void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
+
+class HandleTest : public ::testing::TestWithParam<HandleCase> {
+ protected:
+  Scenario With(Scenario s) const {
+    s.stdin_handle = GetParam().stdin_handle;
+    s.stdout_handle = GetParam().stdout_handle;
+    s.stderr_handle = GetParam().stderr_handle;
+    return s;
+  }
+};
+
+TEST_P(HandleTest, WrongAnswerOnConsole) {
+  RunScenario(
+      With({.entries = Files("1.5", "2"),
+            .args = kArgs,
+            .status = 2,
+            .console = "WA Неверный ответ Вместо 1.5000000000 должно быть 2.0000000000 \n"}));
+}
+
+TEST_P(HandleTest, WrongAnswerInResult) {
+  RunScenario(With({.entries = Files("1.5", "2"),
+                    .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+                    .status = 0,
+                    .console = "\n",
+                    .result_path = "res.txt",
+                    .result = ResultFile(2, Cp(kWrongAnswer),
+                                         Cp("Вместо 1.5000000000 должно быть 2.0000000000"))}));
+}
+
+TEST_P(HandleTest, FailOnConsole) {
+  RunScenario(With({.entries = {File("in.txt", "3"), File("out.txt", "2")},
+                    .args = kArgs,
+                    .status = 4,
+                    .console = "Облом PE Неожиданный конец файла (ans.txt) \n"}));
+}
+
+TEST_P(HandleTest, ProbeFailInResult) {
+  RunScenario(With({.entries = Files("2", "2"),
+                    .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+                    .status = 4,
+                    .console = "\n",
+                    .result_path = "res.txt",
+                    .result = ResultFile(4, Cp(kFail), "c"),
+                    .program = Program::kProbe,
+                    .env = ProbeEnv(4, "c")}));
+}
+
+TEST_P(HandleTest, ProbeExtraOutputInResult) {
+  RunScenario(With({.entries = Files("2 3", "2"),
+                    .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+                    .status = 0,
+                    .console = "\n",
+                    .result_path = "res.txt",
+                    .result = ResultFile(3, Cp(kPresentation), kExtra),
+                    .program = Program::kProbe,
+                    .env = ProbeEnv(0, "")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, HandleTest,
+    ::testing::Values(
+        HandleCase{"StderrClosed", Handle::kNull, Handle::kPipe, Handle::kClosed},
+        HandleCase{"StderrBrokenPipe", Handle::kNull, Handle::kPipe, Handle::kBrokenPipe},
+        HandleCase{"StderrNull", Handle::kNull, Handle::kPipe, Handle::kNull},
+        HandleCase{"StdoutClosed", Handle::kNull, Handle::kClosed, Handle::kPipe},
+        HandleCase{"StdoutBrokenPipe", Handle::kNull, Handle::kBrokenPipe, Handle::kPipe},
+        HandleCase{"StdinClosed", Handle::kClosed, Handle::kPipe, Handle::kPipe},
+        HandleCase{"AllClosed", Handle::kClosed, Handle::kClosed, Handle::kClosed}),
+    [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace realcheck::e2e
