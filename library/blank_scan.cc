@@ -10,6 +10,9 @@
 #if REALCHECK_BLANK_SCAN_SSE2
 #include <immintrin.h>
 #endif
+#if REALCHECK_BLANK_SCAN_AVX2
+#include <cpuid.h>
+#endif
 #if REALCHECK_BLANK_SCAN_NEON
 #include <arm_neon.h>
 #endif
@@ -149,9 +152,19 @@ __attribute__((target("avx2"))) const uint8_t* FindNonBlankAvx2(const uint8_t* b
   return bits != kAll32 ? p + std::countr_zero(~bits) : end;
 }
 
+// Asked of the processor directly: the compiler's own query links in a start-up routine that
+// costs every run about ten microseconds under a hypervisor, where each question traps.
 bool CpuHasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, eax, ebx, ecx, edx);
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  // The system must save the registers' upper halves on a task switch.
+  unsigned xcr0, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0 & 6) != 6) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0;
 }
 
 #endif  // REALCHECK_BLANK_SCAN_AVX2
@@ -231,6 +244,8 @@ const uint8_t* ChooseAndScan(const uint8_t* begin, const uint8_t* end) {
 }  // namespace
 
 const uint8_t* FindNonBlank(const uint8_t* begin, const uint8_t* end) {
+  // Less than one AVX2 register gains nothing from it; a tiny run thus never asks the processor.
+  if (end - begin < 32) return blank_scan_internal::FindNonBlankSse2(begin, end);
   return chosen_scan.load(std::memory_order_relaxed)(begin, end);
 }
 

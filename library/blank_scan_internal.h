@@ -9,7 +9,7 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 #define REALCHECK_BLANK_SCAN_SSE2 1
-// Choosing AVX2 at run time needs the GNU target attribute and processor query.
+// Choosing AVX2 at run time needs the GNU target attribute and <cpuid.h>.
 #if defined(__GNUC__)
 #define REALCHECK_BLANK_SCAN_AVX2 1
 #endif

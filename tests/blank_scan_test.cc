@@ -134,6 +134,14 @@ TEST_P(BlankScanTest, CrossesLongRuns) {
   }
 }
 
+#if REALCHECK_BLANK_SCAN_AVX2
+// Our own question to the processor, against the compiler's.
+TEST(CpuHasAvx2Test, AgreesWithTheCompilersQuery) {
+  __builtin_cpu_init();
+  EXPECT_EQ(CpuHasAvx2(), __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Scans, BlankScanTest, testing::ValuesIn(kScanners),
                          [](const testing::TestParamInfo<Scanner>& row) {
                            return std::string(row.param.name);
