@@ -20,8 +20,8 @@ constexpr int kExponentLimit = 4998;
 constexpr int kLargestStep = 4096;
 constexpr int kLargestConstant = 9;  // kLargePowersOfTen[9] is 10^4096
 
-// The formatter works with 18 significant decimal digits: the most a uint64_t holds for any
-// choice of digits (10^18 < 2^64 < 10^19 - 1).
+// The formatter works with 18 significant decimal digits, the most that a uint64_t holds
+// whatever the digits are: 10^18 - 1 < 2^64 <= 10^19 - 1.
 constexpr int kDigitCount = 18;
 constexpr uint64_t kTenTo18 = 1000000000000000000u;
 
