@@ -63,21 +63,23 @@ const uint8_t* FindNonBlankPortable(const uint8_t* begin, const uint8_t* end) {
 
 namespace {
 
-// One bit per byte of `v`, set for a blank.
-inline unsigned BlankBits16(__m128i v) {
-  const __m128i blank = _mm_or_si128(
+// 0xFF in every byte of `v` that is blank, 0 elsewhere.
+inline __m128i Blank16(__m128i v) {
+  return _mm_or_si128(
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(blank));
 }
 
 inline __m128i Load16(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// One bit per byte, set for a blank.
+inline unsigned Bits16(__m128i blank) { return static_cast<unsigned>(_mm_movemask_epi8(blank)); }
+
 constexpr unsigned kAll16 = 0xFFFFu;
 
-inline const uint8_t* FirstClear16(const uint8_t* p, unsigned blank_bits) {
+inline const uint8_t* FirstClear(const uint8_t* p, unsigned blank_bits) {
   return p + std::countr_zero(~blank_bits);
 }
 
@@ -87,23 +89,25 @@ const uint8_t* FindNonBlankSse2(const uint8_t* begin, const uint8_t* end) {
   if (Size(begin, end) < 16) return FindNonBlankPortable(begin, end);
   const uint8_t* p = begin;
   // Most scans stop within a few bytes: one register before the long loop.
-  unsigned bits = BlankBits16(Load16(p));
-  if (bits != kAll16) return FirstClear16(p, bits);
+  unsigned bits = Bits16(Blank16(Load16(p)));
+  if (bits != kAll16) return FirstClear(p, bits);
   p += 16;
   while (Size(p, end) >= 64) {
-    const __m128i v0 = Load16(p), v1 = Load16(p + 16), v2 = Load16(p + 32), v3 = Load16(p + 48);
-    if ((BlankBits16(v0) & BlankBits16(v1) & BlankBits16(v2) & BlankBits16(v3)) != kAll16) break;
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(Blank16(Load16(p)), Blank16(Load16(p + 16))),
+                      _mm_and_si128(Blank16(Load16(p + 32)), Blank16(Load16(p + 48))));
+    if (Bits16(all) != kAll16) break;
     p += 64;
   }
   while (Size(p, end) >= 16) {
-    bits = BlankBits16(Load16(p));
-    if (bits != kAll16) return FirstClear16(p, bits);
+    bits = Bits16(Blank16(Load16(p)));
+    if (bits != kAll16) return FirstClear(p, bits);
     p += 16;
   }
   if (p == end) return end;
   p = end - 16;
-  bits = BlankBits16(Load16(p));
-  return bits != kAll16 ? FirstClear16(p, bits) : end;
+  bits = Bits16(Blank16(Load16(p)));
+  return bits != kAll16 ? FirstClear(p, bits) : end;
 }
 
 #endif  // REALCHECK_BLANK_SCAN_SSE2
@@ -112,45 +116,55 @@ const uint8_t* FindNonBlankSse2(const uint8_t* begin, const uint8_t* end) {
 
 namespace {
 
-// Indexed by a byte's low four bits: the one blank with those bits, and a value that no byte
-// with those bits equals elsewhere (bytes from 0x80 look up 0, and 0 itself looks up a space).
-__attribute__((target("avx2"))) inline unsigned BlankBits32(__m256i v) {
+#define REALCHECK_AVX2 __attribute__((target("avx2")))
+
+// 0xFF in every byte of `v` that is blank, 0 elsewhere. The table is indexed by a byte's low four
+// bits and holds the one blank with those bits, or 0, which no byte with other low bits equals;
+// a byte from 0x80 looks up 0, and 0 itself looks up a space.
+REALCHECK_AVX2 inline __m256i Blank32(__m256i v) {
   const __m256i table = _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0,
                                          ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0);
-  const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-  return static_cast<unsigned>(_mm256_movemask_epi8(blank));
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
 }
 
-__attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+// Held in a register: left alone, the compiler reads each vector from memory twice, once for the
+// lookup and once for the comparison, and the scan runs at three quarters of its speed.
+REALCHECK_AVX2 inline __m256i Load32(const uint8_t* p) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+REALCHECK_AVX2 inline unsigned Bits32(__m256i blank) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(blank));
 }
 
 constexpr unsigned kAll32 = 0xFFFFFFFFu;
 
 }  // namespace
 
-__attribute__((target("avx2"))) const uint8_t* FindNonBlankAvx2(const uint8_t* begin,
-                                                                const uint8_t* end) {
+REALCHECK_AVX2 const uint8_t* FindNonBlankAvx2(const uint8_t* begin, const uint8_t* end) {
   if (Size(begin, end) < 32) return FindNonBlankSse2(begin, end);
   const uint8_t* p = begin;
-  unsigned bits = BlankBits32(Load32(p));
-  if (bits != kAll32) return p + std::countr_zero(~bits);
+  unsigned bits = Bits32(Blank32(Load32(p)));
+  if (bits != kAll32) return FirstClear(p, bits);
   p += 32;
   while (Size(p, end) >= 64) {
-    const __m256i v0 = Load32(p), v1 = Load32(p + 32);
-    if ((BlankBits32(v0) & BlankBits32(v1)) != kAll32) break;
+    if (Bits32(_mm256_and_si256(Blank32(Load32(p)), Blank32(Load32(p + 32)))) != kAll32) break;
     p += 64;
   }
   while (Size(p, end) >= 32) {
-    bits = BlankBits32(Load32(p));
-    if (bits != kAll32) return p + std::countr_zero(~bits);
+    bits = Bits32(Blank32(Load32(p)));
+    if (bits != kAll32) return FirstClear(p, bits);
     p += 32;
   }
   if (p == end) return end;
   p = end - 32;
-  bits = BlankBits32(Load32(p));
-  return bits != kAll32 ? p + std::countr_zero(~bits) : end;
+  bits = Bits32(Blank32(Load32(p)));
+  return bits != kAll32 ? FirstClear(p, bits) : end;
 }
+
+#undef REALCHECK_AVX2
 
 // Asked of the processor directly: the compiler's own query links in a start-up routine that
 // costs every run about ten microseconds under a hypervisor, where each question traps.

@@ -5,11 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "library/blank_scan_internal.h"
 
 namespace realcheck::blank_scan_internal {
+
+// Names the scan in a failure message; found by argument lookup, so beside Scanner.
+void PrintTo(const Scanner& scanner, std::ostream* out) { *out << scanner.name; }
+
 namespace {
 
 constexpr uint8_t kBlanks[] = {0x09, 0x0A, 0x0D, 0x20};
