@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of the checker, with the floors that bound it, then the micro benchmarks.
+#
+#   bench/run.sh
+#
+# Builds the release checker and the benchmarks (presets "release" and "bench") where needed,
+# generates the workloads into a temporary folder under TMPDIR (about 4 GiB, kept in the page
+# cache; deleted at the end), times each workload and its floor with hyperfine and prints the
+# medians, their ratios and each workload's peak resident memory. A few minutes in all.
+#
+# Settings, from the environment:
+#   REALCHECK_BUILD_ROOT  where the two build folders go (default: build/ of the source tree)
+#   REALCHECK_CHECKER     a checker executable to time instead of building the release one
+#   REALCHECK_BENCH_MIB   size of each large file in MiB (default 1024)
+#   REALCHECK_TINY_RUNS   hyperfine runs of each tiny workload (default 2000)
+#   REALCHECK_LARGE_RUNS  hyperfine runs of each large workload (default 20)
+#   REALCHECK_MICRO=0     leaves out the micro benchmarks
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${REALCHECK_BUILD_ROOT:-$source_dir/build}
+size_mib=${REALCHECK_BENCH_MIB:-1024}
+tiny_runs=${REALCHECK_TINY_RUNS:-2000}
+large_runs=${REALCHECK_LARGE_RUNS:-20}
+micro=${REALCHECK_MICRO:-1}
+
+# --- Tools: Debian's packages, installed when missing and we may.
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+[[ -x /usr/bin/time ]] || missing+=(time)
+command -v cc >/dev/null || missing+=(gcc)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v ninja >/dev/null || missing+=(ninja-build)
+if [[ $micro != 0 ]] && ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null |
+  grep -q 'install ok installed'; then
+  missing+=(libbenchmark-dev)
+fi
+if ((${#missing[@]} > 0)); then
+  if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
+    echo "bench/run.sh needs these Debian packages: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# --- Builds, quiet unless they fail.
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+release_dir=$build_root/release
+bench_dir=$build_root/bench
+checker=${REALCHECK_CHECKER:-}
+if [[ -z $checker ]]; then
+  echo "== Building the release checker in $release_dir"
+  [[ -f $release_dir/CMakeCache.txt ]] ||
+    quietly cmake --preset release -S "$source_dir" -B "$release_dir"
+  quietly cmake --build "$release_dir" --target realcheck
+  checker=$release_dir/checker/realcheck
+fi
+checker=$(realpath "$checker")
+if [[ $micro != 0 ]]; then
+  echo "== Building the micro benchmarks in $bench_dir"
+  [[ -f $bench_dir/CMakeCache.txt ]] || quietly cmake --preset bench -S "$source_dir" -B "$bench_dir"
+  quietly cmake --build "$bench_dir"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cc -O2 -static -o floor "$source_dir/bench/floor.c"
+
+# --- Workloads. Every large file is $size_mib MiB.
+echo "== Generating the workloads in $work ($size_mib MiB each)"
+size=$((size_mib * 1024 * 1024))
+# TEXT and a line feed, repeated up to SIZE bytes; `yes` ends on the closed pipe, as it should.
+repeat() (
+  set +o pipefail
+  yes "$1" | head -c "$2"
+)
+printf '2\n' >tiny-input
+printf '2\n' >tiny-output
+printf '2\n' >tiny-answer
+# (b) an accepted number, then spaces, tabs, carriage returns and line feeds.
+{
+  printf '2'
+  repeat $' \t \r  \t' "$size"
+} >blank-output
+# (c) a large input file.
+repeat '1000000 -3.5 2.25e10 7' "$size" >large-input
+# (d) the answer's number, then more numbers.
+{
+  printf '2\n'
+  repeat '3.1415926535 -1e300 42' "$size"
+} >large-answer
+# (e) one token of digits.
+head -c "$size" /dev/zero | tr '\0' '7' >token-output
+# Every large file in the page cache, as a testing system's fresh output would be.
+cat blank-output large-input large-answer token-output >/dev/null
+
+# name | command (paths without blanks) | what it is measured against | target ratio
+workloads=(
+  "floor|./floor tiny-input tiny-output tiny-answer result||"
+  "(a) tiny test|$checker tiny-input tiny-output tiny-answer result|floor|1.3"
+  "(c) large input file|$checker large-input tiny-output tiny-answer result|(a) tiny test|1.1"
+  "(d) numbers after the answer|$checker tiny-input tiny-output large-answer result|(a) tiny test|1.1"
+  "(e) one large output token|$checker tiny-input token-output tiny-answer result|(a) tiny test|1.1"
+  "cat of (b)'s file|cat blank-output||"
+  "(b) blanks after the number|$checker tiny-input blank-output tiny-answer result|cat of (b)'s file|1.3"
+)
+
+# --- Each workload once: its result code (so that the right path is timed) and its peak memory.
+declare -A rss code
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name command _ _ <<<"$row"
+  rm -f result
+  # shellcheck disable=SC2086
+  /usr/bin/time -f '%M' -o rss.txt $command >/dev/null 2>&1
+  rss[$name]=$(tail -n 1 rss.txt)
+  code[$name]=-
+  [[ -f result ]] && code[$name]=$(head -n 1 result | tr -dc '0-9')
+done
+
+# --- Timings: the tiny runs together, then the two that read the whole file.
+echo "== Timing with hyperfine: $tiny_runs runs of each tiny workload, $large_runs of each large one"
+tiny_args=()
+large_args=()
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name command _ _ <<<"$row"
+  case $name in
+    "cat of"* | "(b)"*) large_args+=(-n "$name" "$command") ;;
+    *) tiny_args+=(-n "$name" "$command") ;;
+  esac
+done
+hyperfine -N --style basic --warmup 100 --runs "$tiny_runs" --export-csv tiny.csv \
+  "${tiny_args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+hyperfine -N --style basic --warmup 3 --runs "$large_runs" --export-csv large.csv \
+  "${large_args[@]}" >>hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+
+# CSV rows: command,mean,stddev,median,user,system,min,max (seconds).
+declare -A median
+while IFS=, read -r name _ _ med _; do
+  [[ $name == command ]] && continue
+  median[$name]=$med
+done < <(cat tiny.csv large.csv | sed 's/^"\(.*\)",/\1,/')
+
+echo
+echo "| Workload | Median | Against | Ratio | Target | Peak RSS | Result code |"
+echo "|---|--:|---|--:|--:|--:|--:|"
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name _ floor target <<<"$row"
+  med=${median[$name]}
+  if [[ -n $floor ]]; then
+    ratio=$(awk -v a="$med" -v b="${median[$floor]}" 'BEGIN { printf "%.2f", a / b }')
+    target=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t ? "<= " t : "> " t " MISSED") }')
+  else
+    floor=- ratio=- target=-
+  fi
+  printf '| %s | %s ms | %s | %s | %s | %s KiB | %s |\n' "$name" \
+    "$(awk -v m="$med" 'BEGIN { printf "%.3f", m * 1000 }')" "$floor" "$ratio" "$target" \
+    "${rss[$name]}" "${code[$name]}"
+done
+echo
+echo "Large files: $size_mib MiB. Machine: $(uname -srm), $(nproc) CPUs," \
+  "$(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)."
+
+# --- Micro benchmarks.
+if [[ $micro != 0 ]]; then
+  echo
+  echo "== Micro benchmarks"
+  for program in "$bench_dir"/bench/*_benchmark; do
+    [[ -x $program ]] || continue
+    "$program" --benchmark_min_time=0.2
+  done
+fi
