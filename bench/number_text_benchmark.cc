@@ -2,7 +2,7 @@
 // kinds of number a contest's answers hold.
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "library/extended.h"
@@ -25,36 +25,43 @@ constexpr Case kCases[] = {
     {"long_fraction", "0.000099999999999999999999999999999999999999999"},
 };
 
-void Parse(benchmark::State& state) {
-  const ShortText text(kCases[state.range(0)].text);
-  state.SetLabel(kCases[state.range(0)].name);
+void Parse(benchmark::State& state, std::string_view text) {
+  const ShortText token(text);
   for (auto _ : state) {
-    ParsedNumber number = ParseNumber(text);
+    benchmark::DoNotOptimize(token);
+    ParsedNumber number = ParseNumber(token);
     benchmark::DoNotOptimize(number);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations());
 }
 
-void Format(benchmark::State& state) {
-  const ParsedNumber number = ParseNumber(ShortText(kCases[state.range(0)].text));
+void Format(benchmark::State& state, std::string_view text) {
+  const ParsedNumber number = ParseNumber(ShortText(text));
   if (!number.accepted) {
     state.SkipWithError("the case is not a number");
     return;
   }
-  state.SetLabel(kCases[state.range(0)].name);
   Extended value = number.value;
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    ShortText text = FormatNumber(value);
-    benchmark::DoNotOptimize(text);
+    ShortText formatted = FormatNumber(value);
+    benchmark::DoNotOptimize(formatted);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations());
 }
-
-BENCHMARK(Parse)->DenseRange(0, static_cast<int>(std::size(kCases)) - 1);
-BENCHMARK(Format)->DenseRange(0, static_cast<int>(std::size(kCases)) - 1);
 
 }  // namespace
 }  // namespace realcheck
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const auto& c : realcheck::kCases)
+    benchmark::RegisterBenchmark((std::string("ParseNumber/") + c.name).c_str(), realcheck::Parse,
+                                 c.text);
+  for (const auto& c : realcheck::kCases)
+    benchmark::RegisterBenchmark((std::string("FormatNumber/") + c.name).c_str(), realcheck::Format,
+                                 c.text);
+  benchmark::Initialize(&argc, argv);
+  if (!benchmark::ReportUnrecognizedArguments(argc, argv)) benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
