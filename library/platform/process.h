@@ -5,7 +5,8 @@
 namespace realcheck::platform {
 
 // Puts the null device in place of a closed standard input, output or error, so that no file
-// the checker opens takes the number where console text goes; makes a broken pipe harmless.
+// the checker opens takes the number where console text goes; makes a broken pipe or a file-size
+// limit fail a write instead of ending the process.
 void PrepareProcess();
 
 // Flushes the console, leaving the terminal in its resting colour, and ends the process.
