@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The checker on the two platforms that are not this machine's: installs the cross compilers,
+# qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
+# number corpus of each with this machine's, runs the whole end-to-end suite against each build
+# under its emulator with the native expected bytes, and builds the packages into build/packages
+# (.deb for amd64 and arm64, .zip for Windows), each unpacked and run on the examples it ships.
+# Prints the time of every step.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+step() {
+  echo "== [$((SECONDS - start)) s] $*"
+}
+
+step "Cross toolchains, qemu-user and Wine"
+packages=(g++ cmake ninja-build libgtest-dev g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix
+          qemu-user wine wine64)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's own messages would mix with the checker's console bytes, and its first start builds the
+# prefix and starts its services. One server is kept for every run, and the services are started
+# with the null device and a file as their handles: they live as long as the server, and a pipe
+# they held would never reach its end for the test that reads it.
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
+step "Wine prefix $WINEPREFIX"
+work=$(mktemp -d)
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+wine wineboot --init </dev/null >"$work/wineboot.log" 2>&1
+sed 's/^/   /' "$work/wineboot.log"
+
+for preset in aarch64 windows release; do
+  step "Build: $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+step "Build: the native tests, with the cross builds' runs registered"
+cmake --preset test -DREALCHECK_CROSS_AARCH64_DIR="$root/build/aarch64" \
+  -DREALCHECK_CROSS_WINDOWS_DIR="$root/build/windows" >/dev/null
+cmake --build --preset test
+
+step "Number corpus: each build's results against this machine's"
+status=0
+ctest --test-dir build/test -L cross --output-on-failure -V >"$work/corpus.log" 2>&1 || status=$?
+grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |tests passed|tests failed' \
+  "$work/corpus.log" | sed 's/^[0-9]*: //'
+((status == 0)) || { cat "$work/corpus.log"; exit "$status"; }
+
+# The suite's cases and expected bytes are the native ones; only the program under test changes.
+e2e_tests='^(Runs|Handles|Console)/'
+step "End-to-end suite: Linux aarch64 under qemu-user"
+REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
+  REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
+  REALCHECK_LAUNCHER=qemu-aarch64 \
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --output-on-failure
+
+step "End-to-end suite: Windows x86-64 under Wine"
+REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
+  REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
+  REALCHECK_LAUNCHER=wine REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --output-on-failure
+
+step "Packages"
+rm -rf build/packages
+for build in release aarch64 windows; do
+  cpack --config "build/$build/CPackConfig.cmake" -B build/packages >/dev/null
+done
+rm -rf build/packages/_CPack_Packages
+ls -l build/packages
+
+step "Packages: each one unpacked, its checker run on the examples it ships"
+# An executable of another platform is started through a small script with its emulator.
+run_examples() {  # label, folder of the docs, emulator (may be empty), executable
+  local label=$1 docs=$2 launcher=$3 executable=$4
+  local checker=$work/$label-checker
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$launcher" "$executable" >"$checker"
+  chmod +x "$checker"
+  echo "-- $label"
+  sh "$docs/examples/run.sh" "$checker" 2>&1 | sed 's/^/   /'
+}
+for deb in build/packages/*.deb; do
+  dpkg-deb -x "$deb" "$work/${deb##*/}"
+  dpkg-deb -c "$deb" | awk '{print "   " $6}'
+done
+amd64=$(echo "$work"/realcheck_*_amd64.deb)
+arm64=$(echo "$work"/realcheck_*_arm64.deb)
+run_examples amd64 "$amd64/usr/share/doc/realcheck" "" "$amd64/usr/bin/realcheck"
+run_examples arm64 "$arm64/usr/share/doc/realcheck" qemu-aarch64 "$arm64/usr/bin/realcheck"
+(cd "$work" && cmake -E tar xf "$root"/build/packages/realcheck-*-windows-x86_64.zip)
+windows=$(echo "$work"/realcheck-*-windows-x86_64)
+find "$windows" -type f | sed "s|^$work/|   |" | sort
+run_examples windows "$windows" wine "$windows/realcheck.exe"
+if command -v man >/dev/null; then
+  echo "-- the manual page, as man shows it"
+  MANWIDTH=80 man -l "$amd64/usr/share/man/man1/realcheck.1.gz" 2>&1 >"$work/man.txt"
+  head -8 "$work/man.txt" | sed 's/^/   /'
+fi
+
+step "Done"
