@@ -58,14 +58,13 @@ else()
   endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${PROJECT_DESCRIPTION}\n"
-      " The checker that a contest's testing system runs once per test of a problem\n"
-      " whose answer is one real number. It accepts the contestant's number when it\n"
-      " differs from the jury's by less than 1e-4, and reports the verdict on the\n"
-      " console, in a result file and in its exit status. Numbers are computed in\n"
-      " the 80-bit x87 format in software, so every machine gives the same verdict.")
-  string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+  # The summary is the first line; CPack indents these lines under it.
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+         "The checker that a contest's testing system runs once per test of a problem\n"
+         "whose answer is one real number. It accepts the contestant's number when it\n"
+         "differs from the jury's by less than 1e-4, and reports the verdict on the\n"
+         "console, in a result file and in its exit status. Numbers are computed in\n"
+         "the 80-bit x87 format in software, so every machine gives the same verdict.")
   # The executable is static: it needs no other package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 endif()
