@@ -1,0 +1,1030 @@
+// The faults a testing system meets, each ending in the verdict it must give, with nothing lost:
+// outputs that are pipes or standard input, endless streams, files over 4 GiB, files that change
+// while they are read, signals during a read, tight limits on memory, file size and open files,
+// unreadable and unwritable files as an unprivileged user, odd file names. And the replay of the
+// fuzzing campaign's inputs (fuzz/afl) through the real executable.
+#include <dirent.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/afl/fuzz_case.h"
+#include "library/check_stream.h"
+#include "tests/e2e/cp866_table.h"
+#include "tests/e2e/process.h"
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/temp_dir.h"
+#include "tests/fault/spawn.h"
+
+namespace realcheck::fault {
+namespace {
+
+using e2e::Cp;
+using e2e::Shown;
+using e2e::TempDir;
+using namespace std::string_literals;
+
+const std::string kExtra = Cp("Лишняя информация в выходном файле");
+const std::string kUnexpectedEnd = Cp("PE Неожиданный конец файла");
+const std::string kTooLong = Cp("PE Слишком длинная строка во входном файле");
+const std::string kMissing = Cp("PE Отсутствует файл ");
+const std::string kCannotWrite = Cp("Невозможно создать файл результатов");
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+// A verdict as the checker must give it; the comment in code page 866.
+struct Verdict {
+  int code;
+  std::string_view name;  // UTF-8, as the console shows it
+  std::string comment;
+};
+
+Verdict Accepted() { return {0, e2e::kOk, ""}; }
+Verdict Wrong(std::string_view comment_utf8) { return {2, e2e::kWrongAnswer, Cp(comment_utf8)}; }
+Verdict Presentation(std::string comment) { return {3, e2e::kPresentation, std::move(comment)}; }
+Verdict Failure(std::string comment) { return {4, e2e::kFail, std::move(comment)}; }
+std::string Named(const std::string& comment, const std::string& name) {
+  return (comment + " (" + name + ")").substr(0, 255);
+}
+
+std::string ConsoleLine(const Verdict& v) {
+  return std::string(v.name) + Shown((" " + v.comment + " ").substr(0, 255)) + "\n";
+}
+
+// A run without a result file: the verdict on the console and in the status.
+void ExpectOnConsole(const e2e::RunResult& run, const Verdict& v) {
+  ASSERT_TRUE(run.started);
+  ASSERT_FALSE(run.timed_out);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, v.code);
+  EXPECT_EQ(run.err, ConsoleLine(v));
+  EXPECT_EQ(run.out, "");
+}
+
+// A run with a result file: its three lines, one empty console line, status 0 but for failures.
+void ExpectInResult(const e2e::RunResult& run, const Verdict& v, const TempDir& dir,
+                    std::string_view result_name) {
+  ASSERT_TRUE(run.started);
+  ASSERT_FALSE(run.timed_out);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, v.code == 4 ? 4 : 0);
+  EXPECT_EQ(run.err, "\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.ReadFile(result_name), e2e::ResultFile(v.code, Cp(v.name), v.comment));
+}
+
+// The failure to write the result file: status 4 and the one empty console line, whatever the
+// verdict was going to be.
+void ExpectResultFailure(const e2e::RunResult& run) {
+  ASSERT_TRUE(run.started);
+  ASSERT_FALSE(run.timed_out);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+e2e::RunOptions In(const TempDir& dir) {
+  e2e::RunOptions options;
+  options.folder = dir.path();
+  return options;
+}
+
+std::vector<std::string> Checker(const std::vector<std::string>& args) {
+  return e2e::Command(e2e::Program::kChecker, args);
+}
+
+// The test writes into pipes whose reader may be gone; that must fail the write, not the test.
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+bool MakeFifo(const TempDir& dir, std::string_view name) {
+  return mkfifo(dir.Path(name).c_str(), 0644) == 0;
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(60);  // against a hang, not a measure of speed
+
+// Opens the FIFO for writing once the child has opened it for reading; -1 when the child ended
+// (or a minute passed) first.
+int OpenWriteEnd(const std::string& path, const Child& child) {
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, 0);
+      return fd;
+    }
+    if (errno != ENXIO || child.State() == 'Z' || child.State() == 0) return -1;
+    usleep(200);
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Waits until the reader has taken everything from the pipe; false when the reader went away.
+bool WaitDrained(int fd) {
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    int pending = 0;
+    if (ioctl(fd, FIONREAD, &pending) != 0) return false;
+    if (pending == 0) return true;
+    pollfd p = {fd, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLERR)) return false;
+    usleep(20);
+  }
+  return false;
+}
+
+// Writes `bytes` in pieces of `piece` bytes, each taken by the reader before the next goes, so
+// that the reader meets exactly those short reads. False when the reader went away first.
+bool FeedInPieces(int fd, std::string_view bytes, size_t piece) {
+  while (!bytes.empty()) {
+    const size_t n = std::min(piece, bytes.size());
+    if (!WriteAll(fd, bytes.substr(0, n)) || !WaitDrained(fd)) return false;
+    bytes.remove_prefix(n);
+  }
+  return true;
+}
+
+// Writes `prefix`, then `block` over and over until the reader goes away: the checker must stop
+// reading on its own. False when a minute passed first.
+bool FeedEndlessly(int fd, std::string_view prefix, std::string_view block) {
+  if (!WriteAll(fd, prefix)) return true;
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    if (!WriteAll(fd, block)) return errno == EPIPE;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fuzzing campaign's inputs, replayed through the real executable: fuzz/afl/seeds and the
+// regression files in tests/fault/regressions, or every file of REALCHECK_REPLAY_DIR when set
+// (fuzz/afl/run.sh points it at the campaign's queues, crashes and hangs).
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return files;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(path);
+  }
+  closedir(dir);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, n);
+  std::fclose(file);
+  return bytes;
+}
+
+fuzz::RunOutcome Outcome(const e2e::RunResult& run, const std::string& result_path) {
+  fuzz::RunOutcome outcome;
+  outcome.exited = run.started && run.exited && !run.timed_out;
+  outcome.status = run.exited ? run.status : run.signal;
+  outcome.console = run.err;
+  outcome.standard_output = run.out;
+  outcome.result_file = ReadWhole(result_path);
+  return outcome;
+}
+
+// Both runs of one fuzz input (with the result file and without); empty when all holds.
+std::string ReplayOne(const std::string& input) {
+  const fuzz::FuzzCase c = fuzz::SplitFuzzInput(input);
+  TempDir dir("replay");
+  if (!dir.ok()) return "no temporary folder";
+  const fuzz::CaseFiles files = fuzz::FilesOf(c, dir.path());
+  auto write = [](const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+  };
+  if (!(c.mode & fuzz::kInputMissing) && !write(files.input, "1\n")) return "cannot write";
+  if (!(c.mode & fuzz::kOutputMissing) && !write(files.output, c.output)) return "cannot write";
+  if (!(c.mode & fuzz::kAnswerMissing) && !write(files.answer, c.answer)) return "cannot write";
+  e2e::RunOptions options;
+  options.folder = dir.path();
+  const e2e::RunResult with = e2e::Run(Checker(fuzz::ArgumentsOf(c, files, true)), options);
+  const fuzz::RunOutcome with_outcome = Outcome(with, files.result);
+  unlink(files.result.c_str());
+  const e2e::RunResult without = e2e::Run(Checker(fuzz::ArgumentsOf(c, files, false)), options);
+  return fuzz::CheckCase(c, files, with_outcome, Outcome(without, files.result));
+}
+
+TEST(FuzzReplay, EveryInputKeepsTheProperties) {
+  std::vector<std::string> inputs;
+  const char* given = std::getenv("REALCHECK_REPLAY_DIR");
+  if (given != nullptr && given[0] != '\0') {
+    inputs = FilesIn(given);
+    ASSERT_FALSE(inputs.empty()) << "no files in " << given;
+  } else {
+    for (const char* folder : {"/fuzz/afl/seeds", "/tests/fault/regressions"}) {
+      const std::vector<std::string> found = FilesIn(std::string(REALCHECK_SOURCE_DIR) + folder);
+      inputs.insert(inputs.end(), found.begin(), found.end());
+    }
+    ASSERT_FALSE(inputs.empty()) << "the seed corpus is missing";
+  }
+  for (const std::string& path : inputs) {
+    const std::optional<std::string> input = ReadWhole(path);
+    ASSERT_TRUE(input) << path;
+    const std::string problem = ReplayOne(*input);
+    if (!problem.empty()) ADD_FAILURE() << path << ": " << problem;
+  }
+  std::printf("replayed %zu inputs from %s\n", inputs.size(),
+              given != nullptr && given[0] != '\0' ? given : "the seeds and regressions");
+}
+
+// The replay's checks must be able to fail: each broken outcome is caught.
+TEST(FuzzReplay, BrokenRunsAreCaught) {
+  const fuzz::FuzzCase c = fuzz::SplitFuzzInput(
+      "\x00"
+      "2\xff"
+      "1.5"s);
+  const fuzz::CaseFiles files = fuzz::FilesOf(c, "/x");
+  const std::string comment = Cp("Вместо 1.5000000000 должно быть 2.0000000000");
+  fuzz::RunOutcome with;
+  with.exited = true;
+  with.status = 0;
+  with.console = "\n";
+  with.result_file = e2e::ResultFile(2, Cp(e2e::kWrongAnswer), comment);
+  fuzz::RunOutcome without;
+  without.exited = true;
+  without.status = 2;
+  without.console = ConsoleLine(Wrong("Вместо 1.5000000000 должно быть 2.0000000000"));
+  ASSERT_EQ(fuzz::CheckCase(c, files, with, without), "");
+
+  struct Break {
+    const char* what;
+    void (*apply)(fuzz::RunOutcome& with, fuzz::RunOutcome& without);
+  };
+  const Break breaks[] = {
+      {"status 5", [](auto& w, auto&) { w.status = 5; }},
+      {"killed", [](auto&, auto& wo) { wo.exited = false; }},
+      {"two lines",
+       [](auto& w, auto&) { w.result_file->resize(w.result_file->find("\r\n.Check")); }},
+      {"LF line end",
+       [](auto& w, auto&) { w.result_file->replace(w.result_file->find('\r'), 1, ""); }},
+      {"code 5", [](auto& w, auto&) { (*w.result_file)[25] = '5'; }},
+      {"name of another code", [](auto& w, auto&) { (*w.result_file)[25] = '3'; }},
+      {"no result file", [](auto& w, auto&) { w.result_file.reset(); }},
+      {"result file without its name", [](auto&, auto& wo) { wo.result_file = "x"; }},
+      {"status disagrees", [](auto&, auto& wo) { wo.status = 3; }},
+      {"console with result", [](auto& w, auto&) { w.console = "WA\n"; }},
+      {"comment differs", [](auto&, auto& wo) { wo.console.insert(wo.console.size() - 2, "0"); }},
+      {"raw control byte", [](auto&, auto& wo) { wo.console.insert(5, "\x1b"); }},
+      {"standard output", [](auto&, auto& wo) { wo.standard_output = "x"; }},
+      {"status 4 with result", [](auto& w, auto&) { w.status = 4; }},
+  };
+  for (const Break& b : breaks) {
+    fuzz::RunOutcome w = with, wo = without;
+    b.apply(w, wo);
+    EXPECT_NE(fuzz::CheckCase(c, files, w, wo), "") << b.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output a pipe: a FIFO fed by the test in pieces of odd sizes, each taken by the checker
+// before the next is written, so that tokens and blank runs are split across short reads.
+
+struct PipeCase {
+  std::string name;
+  std::string answer;
+  std::string output;
+  Verdict verdict;
+};
+
+std::vector<PipeCase> PipeContents() {
+  const std::string blanks(300000, ' ');
+  return {
+      {"Accepted", "2.5", " \t2.5 \r\n\t ", Accepted()},
+      {"TokenAcrossReads", "2.5", "2.50009", Accepted()},
+      {"WrongAnswer", "2", "1.5", Wrong("Вместо 1.5000000000 должно быть 2.0000000000")},
+      {"ExtraData", "2", "2 \t 3", Presentation(kExtra)},
+      {"Empty", "2", "", Presentation(kUnexpectedEnd)},
+      {"EndMarker", "2", "2 \x1a 3", Accepted()},
+      {"BlanksPastTheBuffer", "7", blanks + "7" + blanks, Accepted()},
+      {"ExtraPastTheBuffer", "7", "7" + blanks + "x", Presentation(kExtra)},
+      {"TooLongAcrossReads", "1", std::string(256, '1'), Presentation(kTooLong)},
+  };
+}
+
+struct PipeRow {
+  PipeCase contents;
+  size_t piece;
+};
+
+std::vector<PipeRow> PipeRows() {
+  std::vector<PipeRow> rows;
+  for (const PipeCase& c : PipeContents()) {
+    for (size_t piece :
+         {size_t{1}, size_t{3}, size_t{4095}, size_t{4097}, size_t{65537}, size_t{131073}}) {
+      // Byte by byte only where the text is short: each piece waits for the reader.
+      if (c.output.size() / piece > 2000) continue;
+      rows.push_back({c, piece});
+    }
+  }
+  return rows;
+}
+
+class PipeOutputTest : public ::testing::TestWithParam<PipeRow> {};
+
+TEST_P(PipeOutputTest, Fifo) {
+  IgnoreBrokenPipes();
+  const PipeRow& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in.txt", "1") && dir.WriteFile("ans.txt", row.contents.answer));
+  ASSERT_TRUE(MakeFifo(dir, "out.fifo"));
+  Child child;
+  child.Start(Checker({"in.txt", "out.fifo", "ans.txt"}), {.folder = dir.path()});
+  ASSERT_TRUE(child.started());
+  const int fd = OpenWriteEnd(dir.Path("out.fifo"), child);
+  ASSERT_GE(fd, 0);
+  // The reader may stop early (extra data, the end marker): the rest is simply not taken.
+  FeedInPieces(fd, row.contents.output, row.piece);
+  close(fd);
+  ExpectOnConsole(child.Wait(), row.contents.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, PipeOutputTest, ::testing::ValuesIn(PipeRows()),
+                         [](const auto& row) {
+                           return row.param.contents.name + "_" + std::to_string(row.param.piece);
+                         });
+
+// /dev/stdin as the output file, standard input a pipe the test feeds.
+TEST(StdinOutput, PipeFedInPieces) {
+  IgnoreBrokenPipes();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in.txt", "1") && dir.WriteFile("ans.txt", "2.5"));
+  for (const auto& [output, verdict] :
+       std::vector<std::pair<std::string, Verdict>>{{"  2.5\r\n", Accepted()},
+                                                    {"2.5 \n x", Presentation(kExtra)},
+                                                    {"", Presentation(kUnexpectedEnd)}}) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    Child child;
+    child.Start(Checker({"in.txt", "/dev/stdin", "ans.txt", "res.txt"}),
+                {.folder = dir.path(), .stdin_fd = ends[0]});
+    close(ends[0]);
+    ASSERT_TRUE(child.started());
+    FeedInPieces(ends[1], output, 3);
+    close(ends[1]);
+    ExpectInResult(child.Wait(), verdict, dir, "res.txt");
+  }
+}
+
+// Standard input closed by the testing system: the null device takes its place, so /dev/stdin
+// reads as empty.
+TEST(StdinOutput, ClosedOrNullReadsAsEmpty) {
+  for (e2e::Handle handle : {e2e::Handle::kClosed, e2e::Handle::kNull}) {
+    e2e::RunScenario({.name = "stdin",
+                      .entries = {e2e::File("in.txt", "1"), e2e::File("ans.txt", "2")},
+                      .args = {"in.txt", "/dev/stdin", "ans.txt"},
+                      .status = 3,
+                      .console = ConsoleLine(Presentation(kUnexpectedEnd)),
+                      .stdin_handle = handle});
+  }
+}
+
+TEST(StdinOutput, RegularFile) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in.txt", "1") && dir.WriteFile("ans.txt", "2") &&
+              dir.WriteFile("out.txt", "\n1.99995\n"));
+  const int fd = open(dir.Path("out.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const e2e::RunResult run = RunChild(Checker({"in.txt", "/dev/stdin", "ans.txt"}),
+                                      {.folder = dir.path(), .stdin_fd = fd});
+  close(fd);
+  ExpectOnConsole(run, Accepted());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Endless streams: whatever follows what the verdict needs is never read, so a file without end
+// still ends in a verdict. The role of the endless FIFO and what it carries:
+
+struct EndlessCase {
+  std::string name;
+  std::string role;  // "in", "out" or "ans": which of the three is the endless FIFO
+  std::string prefix;
+  std::string block;
+  std::string output;  // the output file's bytes, when it is not the FIFO
+  Verdict verdict;
+};
+
+class EndlessTest : public ::testing::TestWithParam<EndlessCase> {};
+
+TEST_P(EndlessTest, EndsInAVerdict) {
+  IgnoreBrokenPipes();
+  const EndlessCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("ans", "2") &&
+              dir.WriteFile("out", row.output));
+  ASSERT_EQ(unlink(dir.Path(row.role).c_str()), 0);
+  ASSERT_TRUE(MakeFifo(dir, row.role));
+  Child child;
+  child.Start(Checker({"in", "out", "ans"}), {.folder = dir.path()});
+  ASSERT_TRUE(child.started());
+  const int fd = OpenWriteEnd(dir.Path(row.role), child);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(FeedEndlessly(fd, row.prefix, row.block)) << "the checker kept reading";
+  close(fd);
+  ExpectOnConsole(child.Wait(), row.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, EndlessTest,
+    ::testing::Values(
+        // A zero byte is no blank: it joins the number's token.
+        EndlessCase{"ZerosJoinTheNumber", "out", "2", std::string(65536, '\0'), "",
+                    Presentation(kTooLong)},
+        EndlessCase{"ZerosAfterABlank", "out", "2\n", std::string(65536, '\0'), "",
+                    Presentation(kExtra)},
+        EndlessCase{"WordsAfterNumber", "out", "2 ", std::string(65536, 'x'), "",
+                    Presentation(kExtra)},
+        EndlessCase{"EndMarkerThenMore", "out", "2 \x1a", std::string(65536, '\x1a'), "",
+                    Accepted()},
+        EndlessCase{"WrongThenMore", "out", "3 ", std::string(65536, ' '), "",
+                    Wrong("Вместо 3.0000000000 должно быть 2.0000000000")},
+        EndlessCase{"EndlessToken", "out", "", std::string(65536, '1'), "", Presentation(kTooLong)},
+        EndlessCase{"AnswerGoesOn", "ans", "2 ", std::string(65536, '9'), "2", Accepted()},
+        EndlessCase{"EndlessAnswerToken", "ans", "", std::string(65536, '2'), "2",
+                    Failure(Named(kTooLong, "ans"))},
+        EndlessCase{"InputGoesOn", "in", "", std::string(65536, '5'), "2", Accepted()}),
+    [](const auto& row) { return row.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Files over 4 GiB.
+
+// Room for `bytes` in the temporary folder, with a margin.
+bool HasRoom(const TempDir& dir, uint64_t bytes) {
+  struct statvfs fs;
+  if (statvfs(dir.path().c_str(), &fs) != 0) return false;
+  return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize > bytes + kGiB;
+}
+
+// Sparse files: the holes read as zero bytes, which are not blanks; a file is read only as far
+// as its verdict needs, so a hole after that costs nothing.
+struct SparseCase {
+  std::string name;
+  std::string input, output, answer;                // the bytes at the start of each file
+  bool input_sparse, output_sparse, answer_sparse;  // grown to 5 GiB by a hole
+  Verdict verdict;
+};
+
+class SparseTest : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(SparseTest, FiveGiB) {
+  const SparseCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", row.input) && dir.WriteFile("out", row.output) &&
+              dir.WriteFile("ans", row.answer));
+  const std::pair<const char*, bool> files[] = {
+      {"in", row.input_sparse}, {"out", row.output_sparse}, {"ans", row.answer_sparse}};
+  for (const auto& [name, sparse] : files) {
+    if (!sparse) continue;
+    if (truncate(dir.Path(name).c_str(), static_cast<off_t>(5 * kGiB)) != 0)
+      GTEST_SKIP() << "the temporary folder holds no 5 GiB files";
+  }
+  ExpectOnConsole(e2e::Run(Checker({"in", "out", "ans"}), In(dir)), row.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holes, SparseTest,
+    ::testing::Values(
+        // The hole's zero bytes are no blanks: they join the number's token.
+        SparseCase{"OutputNumberThenHole", "1", "2", "2", false, true, false,
+                   Presentation(kTooLong)},
+        SparseCase{"OutputBlanksThenHole", "1", "2 \r\n", "2", false, true, false,
+                   Presentation(kExtra)},
+        SparseCase{"OutputAllHole", "1", "", "2", false, true, false, Presentation(kTooLong)},
+        SparseCase{"AnswerNumberThenHole", "1", "2", "2 ", false, false, true, Accepted()},
+        SparseCase{"InputAllHole", "", "2", "2", true, false, false, Accepted()},
+        SparseCase{"AllThree", "1", "2 \x1a", "2\n", true, true, true, Accepted()}),
+    [](const auto& row) { return row.param.name; });
+
+// Blanks written for real up to past the 4 GiB offset, with the number across it: every byte is
+// read, through offsets that do not fit in 32 bits. About 4 GiB of disk for a few seconds.
+TEST(LargeFile, NumberAcrossTheFourGiBOffset) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  if (!HasRoom(dir, 4 * kGiB + kMiB)) GTEST_SKIP() << "no 5 GiB free in " << dir.path();
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("two", "2.6"));
+  {
+    // "2.5" at offsets 2^32 - 2 to 2^32, then a line end.
+    const int fd = open(dir.Path("big").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(kMiB, ' ');
+    uint64_t left = 4 * kGiB - 2;
+    while (left > 0) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
+      ASSERT_TRUE(WriteAll(fd, std::string_view(block).substr(0, n)));
+      left -= n;
+    }
+    ASSERT_TRUE(WriteAll(fd, "2.5\n"));
+    ASSERT_EQ(close(fd), 0);
+  }
+  ASSERT_TRUE(dir.WriteFile("jury", "2.5"));
+  // As the output, against 2.5: accepted.
+  ExpectOnConsole(e2e::Run(Checker({"in", "big", "jury"}), In(dir)), Accepted());
+  // As the answer, against 2.6: its value shows in the comment.
+  ExpectOnConsole(e2e::Run(Checker({"in", "two", "big"}), In(dir)),
+                  Wrong("Вместо 2.6000000000 должно быть 2.5000000000"));
+  // A word past the offset after the number: found.
+  {
+    const int fd = open(dir.Path("big").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteAll(fd, "\t\tx"));
+    ASSERT_EQ(close(fd), 0);
+  }
+  ExpectOnConsole(e2e::Run(Checker({"in", "big", "jury", ""}), In(dir)), Presentation(kExtra));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file that changes while it is read. The answer is a FIFO that the test feeds: the checker
+// opens it only after it has opened the output and loaded its first block, and reads the output
+// further only after the answer's number, so the test changes the output in between. The first
+// block is far below the 1 MiB where the changes happen.
+static_assert(CheckStream::kBufferSize < kMiB);
+
+struct ChangeCase {
+  std::string name;
+  std::string output;
+  void (*change)(const TempDir& dir);
+  Verdict verdict;
+};
+
+void TruncateOutput(const TempDir& dir, uint64_t size) {
+  ASSERT_EQ(truncate(dir.Path("out").c_str(), static_cast<off_t>(size)), 0);
+}
+
+void AppendToOutput(const TempDir& dir, std::string_view bytes) {
+  const int fd = open(dir.Path("out").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WriteAll(fd, bytes));
+  ASSERT_EQ(close(fd), 0);
+}
+
+class ChangingFileTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangingFileTest, ReadsWhatIsThere) {
+  IgnoreBrokenPipes();
+  const ChangeCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", row.output));
+  ASSERT_TRUE(MakeFifo(dir, "ans"));
+  Child child;
+  child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path()});
+  ASSERT_TRUE(child.started());
+  const int fd = OpenWriteEnd(dir.Path("ans"), child);
+  ASSERT_GE(fd, 0);
+  row.change(dir);
+  ASSERT_TRUE(WriteAll(fd, "2 \n"));
+  close(fd);
+  ExpectInResult(child.Wait(), row.verdict, dir, "res");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangingFileTest,
+    ::testing::Values(
+        ChangeCase{"ShrinkCutsExtraData", "2" + std::string(2 * kMiB, ' ') + "x",
+                   [](const TempDir& d) { TruncateOutput(d, kMiB); }, Accepted()},
+        ChangeCase{"ShrinkBelowWhatWasRead", "2" + std::string(2 * kMiB, ' ') + "x",
+                   [](const TempDir& d) { TruncateOutput(d, 0); }, Accepted()},
+        ChangeCase{"ShrinkLosesTheNumber", std::string(2 * kMiB, ' ') + "2",
+                   [](const TempDir& d) { TruncateOutput(d, kMiB); }, Presentation(kUnexpectedEnd)},
+        ChangeCase{"GrowAddsExtraData", "2" + std::string(kMiB, ' '),
+                   [](const TempDir& d) { AppendToOutput(d, "\nx"); }, Presentation(kExtra)},
+        ChangeCase{"GrowAddsTheNumber", std::string(kMiB, '\n'),
+                   [](const TempDir& d) { AppendToOutput(d, "2\n"); }, Accepted()},
+        ChangeCase{"GrowAddsEndMarker", "2" + std::string(kMiB, ' '),
+                   [](const TempDir& d) { AppendToOutput(d, "\x1ax"); }, Accepted()},
+        // The open file is read on; the new one under its name is never seen.
+        ChangeCase{"ReplacedUnderItsName", "2" + std::string(2 * kMiB, ' '),
+                   [](const TempDir& d) {
+                     ASSERT_TRUE(d.WriteFile("new", "x"));
+                     ASSERT_EQ(rename(d.Path("new").c_str(), d.Path("out").c_str()), 0);
+                   },
+                   Accepted()},
+        ChangeCase{"Removed", "2" + std::string(2 * kMiB, ' ') + "\t",
+                   [](const TempDir& d) { ASSERT_EQ(unlink(d.Path("out").c_str()), 0); },
+                   Accepted()}),
+    [](const auto& row) { return row.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Signals while the checker waits in a read of its output (a FIFO): stopping and continuing, and
+// signals whose default is to be ignored, change nothing; the read goes on where it was.
+
+struct SignalCase {
+  std::string name;
+  std::vector<int> signals;  // sent in order; after a stop, the test waits until it took hold
+};
+
+class SignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalTest, VerdictUnchanged) {
+  IgnoreBrokenPipes();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("ans", "2.5"));
+  ASSERT_TRUE(MakeFifo(dir, "out"));
+  Child child;
+  child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path()});
+  ASSERT_TRUE(child.started());
+  const int fd = OpenWriteEnd(dir.Path("out"), child);
+  ASSERT_GE(fd, 0);
+  // Half the number, taken; then the checker sleeps in its next read.
+  ASSERT_TRUE(FeedInPieces(fd, " 2.", 3));
+  const auto deadline = Clock::now() + kPatience;
+  while (child.State() != 'S' && Clock::now() < deadline) usleep(100);
+  ASSERT_EQ(child.State(), 'S');
+  for (int sig : GetParam().signals) {
+    ASSERT_EQ(kill(child.pid(), sig), 0);
+    if (sig == SIGSTOP || sig == SIGTSTP || sig == SIGTTIN) {
+      while (child.State() != 'T' && Clock::now() < deadline) usleep(100);
+      ASSERT_EQ(child.State(), 'T') << "did not stop";
+    }
+  }
+  ASSERT_TRUE(WriteAll(fd, "5\n \t"));
+  close(fd);
+  ExpectInResult(child.Wait(), Accepted(), dir, "res");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalTest,
+    ::testing::Values(SignalCase{"StopContinue", {SIGSTOP, SIGCONT}},
+                      SignalCase{"TerminalStopContinue", {SIGTSTP, SIGCONT}},
+                      SignalCase{"BackgroundReadStopContinue", {SIGTTIN, SIGCONT}},
+                      SignalCase{"StoppedTwice", {SIGSTOP, SIGCONT, SIGSTOP, SIGCONT}},
+                      SignalCase{"ContinueAlone", {SIGCONT}},
+                      SignalCase{"WindowChange", {SIGWINCH}}, SignalCase{"ChildEnded", {SIGCHLD}},
+                      SignalCase{"Urgent", {SIGURG}},
+                      SignalCase{"Many", std::vector<int>(200, SIGWINCH)},
+                      SignalCase{"SignalsWhileStopped", {SIGSTOP, SIGWINCH, SIGCHLD, SIGCONT}}),
+    [](const auto& row) { return row.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Tight limits set by the testing system before it starts the checker.
+
+// Whether the program is a static executable (no interpreter): only then does a few MiB of
+// address space say something about the checker rather than about the dynamic loader.
+bool IsStaticExecutable(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  Elf64_Ehdr header;
+  bool is_static = false;
+  if (std::fread(&header, sizeof(header), 1, file) == 1 &&
+      std::string_view(reinterpret_cast<const char*>(header.e_ident), 4) == ELFMAG &&
+      header.e_ident[EI_CLASS] == ELFCLASS64) {
+    is_static = true;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+      Elf64_Phdr program_header;
+      if (std::fseek(file, static_cast<long>(header.e_phoff + i * header.e_phentsize), SEEK_SET) !=
+              0 ||
+          std::fread(&program_header, sizeof(program_header), 1, file) != 1 ||
+          program_header.p_type == PT_INTERP) {
+        is_static = false;
+        break;
+      }
+    }
+  }
+  std::fclose(file);
+  return is_static;
+}
+
+struct LimitCase {
+  std::string name;
+  std::string output;
+  std::string answer;
+  Verdict verdict;
+};
+
+std::vector<LimitCase> LimitCases() {
+  return {
+      {"Accepted", "2.5", "2.5", Accepted()},
+      {"WrongAnswer", "1.5", "2", Wrong("Вместо 1.5000000000 должно быть 2.0000000000")},
+      {"ExtraAfterBlanks", "2" + std::string(3 * kMiB, ' ') + "x", "2", Presentation(kExtra)},
+      {"TooLong", std::string(300, '9'), "2", Presentation(kTooLong)},
+      {"Failure", "2", "", Failure(Named(kUnexpectedEnd, "ans"))},
+  };
+}
+
+class MemoryLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+// 16 MiB of address space, as `ulimit -v 16384` gives it.
+TEST_P(MemoryLimitTest, SixteenMiB) {
+  if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the limit would apply to the launcher";
+  if (!IsStaticExecutable(e2e::CheckerPath()))
+    GTEST_SKIP() << e2e::CheckerPath() << " is not a static executable";
+  const LimitCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", row.output) &&
+              dir.WriteFile("ans", row.answer));
+  const ChildSetup setup = {.folder = dir.path(), .address_space = 16 * kMiB};
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup), row.verdict);
+  ExpectInResult(RunChild(Checker({"in", "out", "ans", "res"}), setup), row.verdict, dir, "res");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MemoryLimitTest, ::testing::ValuesIn(LimitCases()),
+                         [](const auto& row) { return row.param.name; });
+
+// A limit on file size (`ulimit -f`), as a testing system sets it for the contestant and may pass
+// on to the checker: writing past it must fail the write, not kill the process, so the result
+// file's failure is reported like a full disk.
+TEST(FileSizeLimit, ResultFileOverTheLimitIsAFailure) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "1.5") && dir.WriteFile("ans", "2"));
+  for (rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
+    SCOPED_TRACE(limit);
+    ExpectResultFailure(
+        RunChild(Checker({"in", "out", "ans", "res"}), {.folder = dir.path(), .file_size = limit}));
+  }
+}
+
+TEST(FileSizeLimit, ConsoleFileOverTheLimitKeepsTheVerdict) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "1.5") &&
+              dir.WriteFile("ans", "2") && dir.WriteFile("log", ""));
+  const int log = open(dir.Path("log").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(log, 0);
+  const e2e::RunResult run = RunChild(Checker({"in", "out", "ans"}),
+                                      {.folder = dir.path(), .file_size = 0, .stderr_fd = log});
+  close(log);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, 2);
+  // With the limit below the file's size nothing of the console line gets in.
+  EXPECT_EQ(dir.ReadFile("log"), "");
+}
+
+// Few open files allowed (`ulimit -n`): standard input, output and error take three, the three
+// streams one each, the result file one more. Each missing descriptor turns into the failure of
+// that file's open, with its specified consequence.
+TEST(OpenFilesLimit, EachFileItsFault) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "1.5") && dir.WriteFile("ans", "2"));
+  const std::vector<std::string> with_result = {"in", "out", "ans", "res"};
+  const Verdict wrong = Wrong("Вместо 1.5000000000 должно быть 2.0000000000");
+  // All seven: the verdict.
+  ExpectInResult(RunChild(Checker(with_result), {.folder = dir.path(), .open_files = 7}), wrong,
+                 dir, "res");
+  ASSERT_EQ(unlink(dir.Path("res").c_str()), 0);
+  // No room for the result file: its failure.
+  ExpectResultFailure(RunChild(Checker(with_result), {.folder = dir.path(), .open_files = 6}));
+  EXPECT_FALSE(dir.ReadFile("res"));
+  // No room for the answer file: it reads as empty, a fault on the jury's side.
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 5}),
+                  Failure(Named(kUnexpectedEnd, "ans")));
+  // No room for the output file: an output that cannot be opened is reported as missing.
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 4}),
+                  Presentation(kMissing + "out"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Permissions, as an unprivileged user: as root the tests run as `nobody`, since root reads and
+// writes whatever it likes.
+
+class PermissionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.ok());
+    if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the user change would hit the launcher";
+    if (geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (nobody == nullptr) GTEST_SKIP() << "no user nobody to drop to";
+      setup_.uid = nobody->pw_uid;
+      setup_.gid = nobody->pw_gid;
+    }
+    setup_.folder = dir_.path();
+    // The folder is the test's own; the user may create the result file in it.
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+    ASSERT_TRUE(dir_.WriteFile("in", "1") && dir_.WriteFile("out", "2") &&
+                dir_.WriteFile("ans", "2"));
+    // The checker must be within the user's reach at all.
+    const e2e::RunResult probe = RunChild(Checker({"in", "out", "ans"}), setup_);
+    if (!probe.exited || probe.status != 0)
+      GTEST_SKIP() << e2e::CheckerPath() << " cannot be run as the unprivileged user";
+  }
+
+  void Chmod(std::string_view name, mode_t mode) {
+    ASSERT_EQ(chmod(dir_.Path(name).c_str(), mode), 0);
+  }
+
+  TempDir dir_{"fault"};
+  ChildSetup setup_;
+};
+
+TEST_F(PermissionTest, ResultInReadOnlyFolder) {
+  ASSERT_TRUE(dir_.MakeDir("ro"));
+  Chmod("ro", 0555);
+  ExpectResultFailure(RunChild(Checker({"in", "out", "ans", "ro/res"}), setup_));
+  EXPECT_EQ(dir_.List(), (std::set<std::string>{"ans", "in", "out", "ro"}));
+}
+
+TEST_F(PermissionTest, ReadOnlyResultFileKeepsItsBytes) {
+  ASSERT_TRUE(dir_.WriteFile("res", "old"));
+  Chmod("res", 0444);
+  ExpectResultFailure(RunChild(Checker({"in", "out", "ans", "res"}), setup_));
+  EXPECT_EQ(dir_.ReadFile("res"), "old");
+}
+
+TEST_F(PermissionTest, UnreadableOutputIsMissing) {
+  Chmod("out", 0);
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_), Presentation(kMissing + "out"));
+  ExpectInResult(RunChild(Checker({"in", "out", "ans", "res"}), setup_),
+                 Presentation(kMissing + "out"), dir_, "res");
+}
+
+TEST_F(PermissionTest, OutputInUnsearchableFolderIsMissing) {
+  ASSERT_TRUE(dir_.MakeDir("sub") && dir_.WriteFile("sub/out", "2"));
+  Chmod("sub", 0666);
+  ExpectOnConsole(RunChild(Checker({"in", "sub/out", "ans"}), setup_),
+                  Presentation(kMissing + "sub/out"));
+}
+
+TEST_F(PermissionTest, UnreadableAnswerReadsAsEmpty) {
+  Chmod("ans", 0);
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_),
+                  Failure(Named(kUnexpectedEnd, "ans")));
+}
+
+TEST_F(PermissionTest, UnreadableInputChangesNothing) {
+  Chmod("in", 0);
+  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_), Accepted());
+}
+
+// ---------------------------------------------------------------------------------------------
+// File names: each word is a name as it stands, never an option and never standard input, with
+// its control bytes raw in the result file and in caret notation on the console.
+
+std::vector<e2e::Scenario> NameScenarios() {
+  const std::vector<e2e::Entry> two = {e2e::File("in", "1"), e2e::File("ans", "2")};
+  auto with = [&](std::vector<e2e::Entry> more) {
+    std::vector<e2e::Entry> all = two;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const std::string crlf_name = "a\tb\r\nc";
+  return {
+      {.name = "DashOutput",
+       .entries = with({e2e::File("-", "2")}),
+       .args = {"in", "-", "ans"},
+       .console = "ok  \n"},
+      {.name = "OptionLikeNames",
+       .entries = {e2e::File("--", "1"), e2e::File("-h", "2"), e2e::File("--help", "2")},
+       .args = {"--", "-h", "--help"},
+       .console = "ok  \n"},
+      {.name = "DashOutputMissing",
+       .entries = two,
+       .args = {"in", "-o", "ans"},
+       .status = 3,
+       .console = ConsoleLine(Presentation(kMissing + "-o"))},
+      {.name = "DashResultFile",
+       .entries = with({e2e::File("out", "2")}),
+       .args = {"in", "out", "ans", "-"},
+       .console = "\n",
+       .result_path = "-",
+       .result = e2e::ResultFile(0, "ok", "")},
+      {.name = "BlankName",
+       .entries = with({e2e::File(" ", "2")}),
+       .args = {"in", " ", "ans"},
+       .console = "ok  \n"},
+      {.name = "BlankNameMissing",
+       .entries = two,
+       .args = {"in", "  ", "ans"},
+       .status = 3,
+       .console = ConsoleLine(Presentation(kMissing + "  "))},
+      {.name = "LineBreaksInNameOnConsole",
+       .entries = two,
+       .args = {"in", crlf_name, "ans"},
+       .status = 3,
+       .console = std::string(e2e::kPresentation) + Shown(" " + kMissing) + "a^Ib^M^Jc \n"},
+      {.name = "LineBreaksInNameRawInResult",
+       .entries = two,
+       .args = {"in", crlf_name, "ans", "res"},
+       .console = "\n",
+       .result_path = "res",
+       .result = e2e::ResultFile(3, Cp(e2e::kPresentation), kMissing + crlf_name)},
+      {.name = "EmptyAnswerName",
+       .entries = with({e2e::File("out", "2")}),
+       .args = {"in", "out", ""},
+       .status = 4,
+       .console = ConsoleLine(Failure(Named(kUnexpectedEnd, "")))},
+      {.name = "EmptyInputName",
+       .entries = with({e2e::File("out", "2")}),
+       .args = {"", "out", "ans"},
+       .console = "ok  \n"},
+      {.name = "ResultFileIsTheOutputFile",
+       .entries = with({e2e::File("out", "2")}),
+       .args = {"in", "out", "ans", "out"},
+       .console = "\n",
+       .result_path = "out",
+       .result = e2e::ResultFile(0, "ok", "")},
+  };
+}
+
+class NameTest : public ::testing::TestWithParam<e2e::Scenario> {};
+
+TEST_P(NameTest, Run) { e2e::RunScenario(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Names, NameTest, ::testing::ValuesIn(NameScenarios()),
+                         [](const auto& row) { return row.param.name; });
+
+// "-" names a file, even where standard input holds a number.
+TEST(Arguments, DashIsNotStandardInput) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("two", "2"));
+  const int fd = open(dir.Path("two").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const e2e::RunResult run =
+      RunChild(Checker({"in", "out", "-"}), {.folder = dir.path(), .stdin_fd = fd});
+  close(fd);
+  ExpectOnConsole(run, Failure(Named(kUnexpectedEnd, "-")));
+}
+
+// No arguments at all, not even the program's name.
+TEST(Arguments, EmptyArgumentVector) {
+  if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the launcher needs its arguments";
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  const e2e::RunResult run = RunChild(Checker({}), {.folder = dir.path(), .no_arguments = true});
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, ConsoleLine(Failure(Cp("Программа должна запускаться с параметрами: "
+                                            "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> "
+                                            "[<Result_File>]"))));
+}
+
+// Devices and links in place of files.
+TEST(SpecialFiles, DevicesAndLinks) {
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("ans", "2"));
+  ASSERT_EQ(symlink("loop", dir.Path("loop").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", dir.Path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("out", dir.Path("link").c_str()), 0);
+  const struct {
+    std::vector<std::string> args;
+    Verdict verdict;
+  } rows[] = {
+      {{"in", "/dev/zero", "ans"}, Presentation(kTooLong)},
+      {{"in", "out", "/dev/zero"}, Failure(Named(kTooLong, "/dev/zero"))},
+      {{"/dev/zero", "out", "ans"}, Accepted()},
+      {{"in", "/dev/null", "ans"}, Presentation(kUnexpectedEnd)},
+      {{"in", "loop", "ans"}, Presentation(kMissing + "loop")},
+      {{"in", "dangling", "ans"}, Presentation(kMissing + "dangling")},
+      {{"in", "link", "link"}, Accepted()},
+      {{"in", "out", "out"}, Accepted()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.args[1] + " " + row.args[2]);
+    ExpectOnConsole(e2e::Run(Checker(row.args), In(dir)), row.verdict);
+  }
+}
+
+}  // namespace
+}  // namespace realcheck::fault
