@@ -9,13 +9,14 @@
 
 #include <cfenv>
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "library/extended.h"
 #include "library/powers_of_ten.h"
