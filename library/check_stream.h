@@ -25,7 +25,7 @@ class CheckStream {
  public:
   // Large enough that a scan over a long run of blanks is bound by memory, small enough for the
   // cache; the first read of a file is at most kFirstReadSize, since most files are tiny.
-  static constexpr size_t kBufferSize = size_t{128} << 10;
+  static constexpr size_t kBufferSize = size_t{256} << 10;
   static constexpr size_t kFirstReadSize = size_t{4} << 10;
 
   // Reads through the caller's buffer, which outlives the stream; any size from 1 byte works.
