@@ -423,6 +423,7 @@ Extended RoundToIntegral(Extended x, ExtendedFlags& flags) {
   return Extended::FromBits(static_cast<uint16_t>((ux.sign ? 0x8000 : 0) | exponent), integral);
 }
 
+// Encodings the x87 refuses count as NaNs here and give 0.
 uint64_t ToUint64(Extended x) {
   const Operand ux = Unpack(x);
   switch (ux.kind) {
