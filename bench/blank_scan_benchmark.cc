@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/blank_scan_internal.h"
+#include "library/check_stream.h"
 
 namespace realcheck::blank_scan_internal {
 namespace {
@@ -35,12 +36,13 @@ int main(int argc, char** argv) {
   using realcheck::blank_scan_internal::kScanners;
   for (const auto& scanner : kScanners) {
     if (!scanner.runs_here()) continue;
-    // A short gap between two tokens, a first read, and a whole read buffer.
+    // A short gap between two tokens, a first read, 128 KiB, and a whole read buffer.
     benchmark::RegisterBenchmark((std::string("FindNonBlank/") + scanner.name).c_str(),
                                  realcheck::blank_scan_internal::ScanBlanks, scanner.scan)
         ->Arg(8)
         ->Arg(4 << 10)
-        ->Arg(128 << 10);
+        ->Arg(128 << 10)
+        ->Arg(static_cast<int64_t>(realcheck::CheckStream::kBufferSize));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
