@@ -229,15 +229,7 @@ std::string ReplayOne(const std::string& input) {
   TempDir dir("replay");
   if (!dir.ok()) return "no temporary folder";
   const fuzz::CaseFiles files = fuzz::FilesOf(c, dir.path());
-  auto write = [](const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-  };
-  if (!(c.mode & fuzz::kInputMissing) && !write(files.input, "1\n")) return "cannot write";
-  if (!(c.mode & fuzz::kOutputMissing) && !write(files.output, c.output)) return "cannot write";
-  if (!(c.mode & fuzz::kAnswerMissing) && !write(files.answer, c.answer)) return "cannot write";
+  if (!fuzz::MakeCaseFiles(c, files)) return "cannot make the files";
   e2e::RunOptions options;
   options.folder = dir.path();
   const e2e::RunResult with = e2e::Run(Checker(fuzz::ArgumentsOf(c, files, true)), options);

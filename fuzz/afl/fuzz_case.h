@@ -5,18 +5,24 @@
 //
 // Input format: byte 0 is the mode (below); the bytes after it up to the first 0xFF are the answer
 // file, the bytes after that 0xFF the output file (empty when there is no 0xFF).
-// Mode bits: 0 the input file is missing, 1 the output file is missing, 2 the answer file is
-// missing; bits 3-4 pick the style of the file names (kNameStyles); bit 5 makes the fuzzing
-// harness run the checker without a result file (a replay runs both ways); bits 6-7 equal to 2 or 3
-// give the checker five or two arguments instead of four or three.
+// Mode bits: 0, 1 and 2 take away the input, output and answer file (missing, or with bits 6-7
+// equal to 1 a folder in its place); bits 3-4 pick the style of the file names (kNameStyles); bit
+// 5 makes the fuzzing harness run the checker without a result file (a replay runs both ways);
+// bits 6-7 equal to 2 or 3 give the checker five or two arguments instead of four or three.
 #ifndef REALCHECK_FUZZ_AFL_FUZZ_CASE_H_
 #define REALCHECK_FUZZ_AFL_FUZZ_CASE_H_
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/cp866_table.h"
@@ -109,6 +115,46 @@ inline std::vector<std::string> ArgumentsOf(const FuzzCase& c, const CaseFiles& 
 }
 
 inline bool WrongArgumentCount(const FuzzCase& c) { return (c.mode >> 6) >= 2; }
+
+enum class FileKind { kFile, kMissing, kFolder };
+
+// What stands at the path of the file of mode bit `bit`.
+inline FileKind KindOf(const FuzzCase& c, uint8_t bit) {
+  if (!(c.mode & bit)) return FileKind::kFile;
+  return (c.mode >> 6) == 1 ? FileKind::kFolder : FileKind::kMissing;
+}
+
+// Makes the case's three files, replacing whatever the last case left at their paths. The input
+// file's bytes do not matter: only its first byte is ever loaded.
+inline bool MakeCaseFiles(const FuzzCase& c, const CaseFiles& files) {
+  const std::pair<const std::string*, const std::string*> made[] = {
+      {&files.input, nullptr}, {&files.output, &c.output}, {&files.answer, &c.answer}};
+  const uint8_t bits[] = {kInputMissing, kOutputMissing, kAnswerMissing};
+  if (unlink(files.result.c_str()) != 0 && errno != ENOENT) return false;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& path = *made[i].first;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT &&
+        !((errno == EISDIR || errno == EPERM) && rmdir(path.c_str()) == 0))
+      return false;
+    switch (KindOf(c, bits[i])) {
+      case FileKind::kMissing:
+        break;
+      case FileKind::kFolder:
+        if (mkdir(path.c_str(), 0755) != 0) return false;
+        break;
+      case FileKind::kFile: {
+        const std::string bytes = made[i].second != nullptr ? *made[i].second : "1\n";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const bool written =
+            write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (close(fd) != 0 || !written) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
 
 // What one run left behind.
 struct RunOutcome {
@@ -217,12 +263,22 @@ struct KnownComment {
 
 inline KnownComment KnownCommentOf(const FuzzCase& c, const CaseFiles& files) {
   const NameStyle& style = StyleOf(c);
-  if (c.mode & kOutputMissing)
-    return {3, Cut255(e2e::Cp("PE Отсутствует файл ") + MessageName(files.output, style.utf8))};
+  const std::string input = MessageName(files.input, style.utf8);
+  const std::string output = MessageName(files.output, style.utf8);
+  const std::string answer = MessageName(files.answer, style.utf8);
+  const std::string read_error = e2e::Cp("Ошибка чтения ");
+  // In the order of start-up: the input, the output, the answer; a folder opens but cannot be
+  // read, and the jury's files add their name again.
+  if (KindOf(c, kInputMissing) == FileKind::kFolder)
+    return {4, Cut255(read_error + input + " (" + input + ")")};
+  if (KindOf(c, kOutputMissing) == FileKind::kMissing)
+    return {3, Cut255(e2e::Cp("PE Отсутствует файл ") + output)};
+  if (KindOf(c, kOutputMissing) == FileKind::kFolder) return {4, Cut255(read_error + output)};
+  if (KindOf(c, kAnswerMissing) == FileKind::kFolder)
+    return {4, Cut255(read_error + answer + " (" + answer + ")")};
   // The answer is read first, and an absent answer file reads as empty.
-  if (c.mode & kAnswerMissing)
-    return {4, Cut255(e2e::Cp("PE Неожиданный конец файла (") +
-                      MessageName(files.answer, style.utf8) + ")")};
+  if (KindOf(c, kAnswerMissing) == FileKind::kMissing)
+    return {4, Cut255(e2e::Cp("PE Неожиданный конец файла (") + answer + ")")};
   return {};
 }
 

@@ -75,18 +75,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Die("create a case file");
-  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    Die("write a case file");
-  close(fd);
-}
-
-void Remove(const std::string& path) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) Die("unlink");
-}
-
 // A pipe in place of `target`; gives the read end. The checker writes one line at most, far less
 // than a pipe holds, so nothing blocks before the harness reads it in _exit.
 int Capture(int target) {
@@ -151,13 +139,7 @@ int main(int argc, char** argv) {
   run.files = realcheck::fuzz::FilesOf(c, argv[2]);
   run.with_result = !(c.mode & realcheck::fuzz::kConsoleRun);
 
-  // The files of the last input may still be there.
-  for (const std::string* path :
-       {&run.files.input, &run.files.output, &run.files.answer, &run.files.result})
-    Remove(*path);
-  if (!(c.mode & realcheck::fuzz::kInputMissing)) WriteFile(run.files.input, "1\n");
-  if (!(c.mode & realcheck::fuzz::kOutputMissing)) WriteFile(run.files.output, c.output);
-  if (!(c.mode & realcheck::fuzz::kAnswerMissing)) WriteFile(run.files.answer, c.answer);
+  if (!realcheck::fuzz::MakeCaseFiles(c, run.files)) Die("make the case's files");
 
   std::vector<std::string> arguments = realcheck::fuzz::ArgumentsOf(c, run.files, run.with_result);
   std::vector<char*> words;

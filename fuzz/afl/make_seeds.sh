@@ -69,4 +69,10 @@ seed '\x1e' 1 1
 seed '\x1c' abc 1
 seed '\xc0' 1 1
 seed '\xe0' 1 1
+# Folders in place of files: a read error at the first read.
+seed '\x41' 1 1
+seed '\x42' 1 1
+seed '\x44' 1 1
+seed '\x5e' 1 1
+seed '\x7c' 1 1
 echo "$n seeds in $dir"
