@@ -184,7 +184,8 @@ bool FeedEndlessly(int fd, std::string_view prefix, std::string_view block) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The fuzzing campaign's inputs, replayed through the real executable: fuzz/afl/seeds and the
+// The fuzzing campaign's inputs, replayed through the real executable: fuzz/afl/seeds, the
+// campaign's corpus reduced by afl-cmin to the inputs that keep its coverage (fuzz/afl/corpus), the
 // regression files in tests/fault/regressions, or every file of REALCHECK_REPLAY_DIR when set
 // (fuzz/afl/run.sh points it at the campaign's queues, crashes and hangs).
 
@@ -246,7 +247,7 @@ TEST(FuzzReplay, EveryInputKeepsTheProperties) {
     inputs = FilesIn(given);
     ASSERT_FALSE(inputs.empty()) << "no files in " << given;
   } else {
-    for (const char* folder : {"/fuzz/afl/seeds", "/tests/fault/regressions"}) {
+    for (const char* folder : {"/fuzz/afl/seeds", "/fuzz/afl/corpus", "/tests/fault/regressions"}) {
       const std::vector<std::string> found = FilesIn(std::string(REALCHECK_SOURCE_DIR) + folder);
       inputs.insert(inputs.end(), found.begin(), found.end());
     }
@@ -322,7 +323,8 @@ struct PipeCase {
 };
 
 std::vector<PipeCase> PipeContents() {
-  const std::string blanks(300000, ' ');
+  // Past the end of the read buffer, whatever its size.
+  const std::string blanks(2 * CheckStream::kBufferSize + 3, ' ');
   return {
       {"Accepted", "2.5", " \t2.5 \r\n\t ", Accepted()},
       {"TokenAcrossReads", "2.5", "2.50009", Accepted()},
