@@ -4,11 +4,17 @@
 //
 //   number_corpus generate COUNT SEED CASES    COUNT tokens and COUNT operand pairs into CASES
 //   number_corpus run CASES RESULTS            one result line per case
+//   number_corpus x87 CASES EXPECTED           the same lines from the x87 unit, compared with
+//                                              EXPECTED (x86 only; ends with 77 elsewhere)
 //   number_corpus compare CASES EXPECTED ACTUAL LABEL
 //                                              counts the cases and reports every one that differs
 //
+// The x87 lines check the reference itself on the very cases the other platforms run: every
+// operation, the parse and the format are the hardware's; only ToUint64 is the library's.
 // Only integers and the library's own types are used, and files are read and written as bytes,
 // so the tool itself computes and writes the same on every platform.
+#include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +28,14 @@
 
 #include "library/extended.h"
 #include "library/number_text.h"
+#include "library/powers_of_ten.h"
 #include "library/short_text.h"
+// Only the reference build checks itself against the hardware.
+#if REALCHECK_CORPUS_X87
+#include "tests/x87_number_oracle.h"
+#else
+#define REALCHECK_HAVE_X87_ORACLE 0
+#endif
 
 namespace realcheck {
 namespace {
@@ -392,10 +405,127 @@ int Generate(uint64_t count, uint64_t seed, const char* cases_path) {
   return 0;
 }
 
-// ---- Running the cases.
+// ---- Running the cases, by the library or by the x87 unit: the same lines either way.
 
-void PutParse(std::string& out, const ShortText& text) {
-  const ParsedNumber parsed = ParseNumber(text);
+struct Arithmetic {
+  Extended (*add)(Extended, Extended, ExtendedFlags&);
+  Extended (*subtract)(Extended, Extended, ExtendedFlags&);
+  Extended (*multiply)(Extended, Extended, ExtendedFlags&);
+  Extended (*divide)(Extended, Extended, ExtendedFlags&);
+  Extended (*round_to_integral)(Extended, ExtendedFlags&);
+  bool (*less)(Extended, Extended);
+  bool (*less_or_equal)(Extended, Extended);
+  bool (*equal)(Extended, Extended);
+  ParsedNumber (*parse)(const ShortText&);
+  ShortText (*format)(Extended);
+};
+
+constexpr Arithmetic kLibrary = {Add,  Subtract,    Multiply, Divide,      RoundToIntegral,
+                                 Less, LessOrEqual, Equal,    ParseNumber, FormatNumber};
+
+#if REALCHECK_HAVE_X87_ORACLE
+
+x87::Bits BitsOf(Extended x) { return {x.sign_exponent(), x.significand()}; }
+Extended ExtendedOf(x87::Bits bits) {
+  return Extended::FromBits(bits.sign_exponent, bits.significand);
+}
+
+// The library's constants, as the unit tests check them against the compiler's literals.
+const x87::LargePowers& HardwarePowers() {
+  static const x87::LargePowers powers = [] {
+    x87::LargePowers p;
+    for (int i = 0; i < 10; ++i) p.power[i] = x87::FromBits(BitsOf(kLargePowersOfTen[i]));
+    return p;
+  }();
+  return powers;
+}
+
+void TakeFlags(ExtendedFlags& flags) {
+  const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+  flags.overflow = flags.overflow || (raised & FE_OVERFLOW) != 0;
+  flags.invalid = flags.invalid || (raised & FE_INVALID) != 0;
+  flags.divide_by_zero = flags.divide_by_zero || (raised & FE_DIVBYZERO) != 0;
+}
+
+// Operands are read through volatile, so that each operation is one rounding of the hardware.
+template <char kOperator>
+Extended HardwareOperation(Extended a, Extended b, ExtendedFlags& flags) {
+  volatile long double x = x87::FromBits(BitsOf(a));
+  volatile long double y = x87::FromBits(BitsOf(b));
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile long double result;
+  switch (kOperator) {
+    case '+':
+      result = x + y;
+      break;
+    case '-':
+      result = x - y;
+      break;
+    case '*':
+      result = x * y;
+      break;
+    default:
+      result = x / y;
+      break;
+  }
+  TakeFlags(flags);
+  return ExtendedOf(x87::ToBits(result));
+}
+
+Extended HardwareRoundToIntegral(Extended a, ExtendedFlags& flags) {
+  volatile long double x = x87::FromBits(BitsOf(a));
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile long double result = std::rint(static_cast<long double>(x));
+  TakeFlags(flags);
+  return ExtendedOf(x87::ToBits(result));
+}
+
+bool HardwareLess(Extended a, Extended b) {
+  volatile long double x = x87::FromBits(BitsOf(a));
+  volatile long double y = x87::FromBits(BitsOf(b));
+  return x < y;
+}
+bool HardwareLessOrEqual(Extended a, Extended b) {
+  volatile long double x = x87::FromBits(BitsOf(a));
+  volatile long double y = x87::FromBits(BitsOf(b));
+  return x <= y;
+}
+bool HardwareEqual(Extended a, Extended b) {
+  volatile long double x = x87::FromBits(BitsOf(a));
+  volatile long double y = x87::FromBits(BitsOf(b));
+  return x == y;
+}
+
+ParsedNumber HardwareParse(const ShortText& text) {
+  const x87::OracleParse parsed = x87::Parse(text.view(), HardwarePowers());
+  return {parsed.accepted, ExtendedOf(parsed.value)};
+}
+
+ShortText HardwareFormat(Extended x) { return ShortText(x87::Format(BitsOf(x), HardwarePowers())); }
+
+constexpr Arithmetic kX87 = {
+    HardwareOperation<'+'>,  HardwareOperation<'-'>, HardwareOperation<'*'>, HardwareOperation<'/'>,
+    HardwareRoundToIntegral, HardwareLess,           HardwareLessOrEqual,    HardwareEqual,
+    HardwareParse,           HardwareFormat};
+
+// Why the hardware cannot be the oracle here; empty when it can.
+const char* WhyNoX87() {
+  if (!x87::HasExtendedPrecision()) return "x87 precision control is not 64 bits";
+  if (std::fegetround() != FE_TONEAREST) return "rounding is not to nearest";
+  return "";
+}
+
+#else
+
+const char* WhyNoX87() {
+  return REALCHECK_CORPUS_X87 ? "no x87 unit with an 80-bit long double on this platform"
+                              : "built without the x87 check";
+}
+
+#endif  // REALCHECK_HAVE_X87_ORACLE
+
+void PutParse(std::string& out, const Arithmetic& arithmetic, const ShortText& text) {
+  const ParsedNumber parsed = arithmetic.parse(text);
   if (!parsed.accepted) {
     out += "rejected";
     return;
@@ -403,7 +533,7 @@ void PutParse(std::string& out, const ShortText& text) {
   out += "accepted ";
   PutExtended(out, parsed.value);
   out += ' ';
-  PutText(out, FormatNumber(parsed.value));
+  PutText(out, arithmetic.format(parsed.value));
 }
 
 using Operation = Extended (*)(Extended, Extended, ExtendedFlags&);
@@ -417,7 +547,7 @@ void PutOperation(std::string& out, Operation operation, Extended a, Extended b)
   PutFlags(out, flags);
 }
 
-bool RunToken(std::string_view line, std::string& out) {
+bool RunToken(const Arithmetic& arithmetic, std::string_view line, std::string& out) {
   std::string token;
   size_t pos = 2;
   while (pos < line.size()) {
@@ -426,12 +556,12 @@ bool RunToken(std::string_view line, std::string& out) {
     token += static_cast<char>(byte);
   }
   out += "t ";
-  PutParse(out, ShortText(token));
+  PutParse(out, arithmetic, ShortText(token));
   out += '\n';
   return true;
 }
 
-bool RunPair(std::string_view line, std::string& out) {
+bool RunPair(const Arithmetic& arithmetic, std::string_view line, std::string& out) {
   Extended a;
   Extended b;
   size_t pos = 2;
@@ -440,12 +570,12 @@ bool RunPair(std::string_view line, std::string& out) {
     return false;
   }
   out += 'p';
-  PutOperation(out, Add, a, b);
-  PutOperation(out, Subtract, a, b);
-  PutOperation(out, Multiply, a, b);
-  PutOperation(out, Divide, a, b);
+  PutOperation(out, arithmetic.add, a, b);
+  PutOperation(out, arithmetic.subtract, a, b);
+  PutOperation(out, arithmetic.multiply, a, b);
+  PutOperation(out, arithmetic.divide, a, b);
   ExtendedFlags flags;
-  const Extended rounded = RoundToIntegral(a, flags);
+  const Extended rounded = arithmetic.round_to_integral(a, flags);
   out += ' ';
   PutExtended(out, rounded);
   out += ':';
@@ -453,15 +583,15 @@ bool RunPair(std::string_view line, std::string& out) {
   out += ' ';
   PutHex(out, ToUint64(a), 16);
   out += ' ';
-  out += Less(a, b) ? '<' : '-';
-  out += LessOrEqual(a, b) ? 'l' : '-';
-  out += Equal(a, b) ? '=' : '-';
+  out += arithmetic.less(a, b) ? '<' : '-';
+  out += arithmetic.less_or_equal(a, b) ? 'l' : '-';
+  out += arithmetic.equal(a, b) ? '=' : '-';
   // The formatter on every kind of value, and the parser on what the formatter wrote.
-  const ShortText text = FormatNumber(a);
+  const ShortText text = arithmetic.format(a);
   out += ' ';
   PutText(out, text);
   out += ' ';
-  const ParsedNumber back = ParseNumber(text);
+  const ParsedNumber back = arithmetic.parse(text);
   if (back.accepted) {
     PutExtended(out, back.value);
   } else {
@@ -471,7 +601,7 @@ bool RunPair(std::string_view line, std::string& out) {
   return true;
 }
 
-int Run(const char* cases_path, const char* results_path) {
+int Run(const Arithmetic& arithmetic, const char* cases_path, const char* results_path) {
   std::string cases;
   if (!ReadWholeFile(cases_path, cases)) {
     std::fprintf(stderr, "number_corpus: cannot read %s\n", cases_path);
@@ -481,9 +611,9 @@ int Run(const char* cases_path, const char* results_path) {
   size_t number = 0;
   for (std::string_view line : Lines(cases)) {
     ++number;
-    const bool understood =
-        line.size() > 2 && line[1] == ' ' &&
-        (line[0] == 't' ? RunToken(line, out) : line[0] == 'p' && RunPair(line, out));
+    const bool understood = line.size() > 2 && line[1] == ' ' &&
+                            (line[0] == 't' ? RunToken(arithmetic, line, out)
+                                            : line[0] == 'p' && RunPair(arithmetic, line, out));
     if (!understood) {
       std::fprintf(stderr, "number_corpus: %s:%zu is not a case\n", cases_path, number);
       return 2;
@@ -545,10 +675,14 @@ int Compare(const char* cases_path, const char* expected_path, const char* actua
   return 1;
 }
 
+// The status by which CTest reports the x87 check as skipped.
+constexpr int kSkipped = 77;
+
 int Usage() {
   std::fprintf(stderr,
                "usage: number_corpus generate COUNT SEED CASES\n"
                "       number_corpus run CASES RESULTS\n"
+               "       number_corpus x87 CASES EXPECTED\n"
                "       number_corpus compare CASES EXPECTED ACTUAL LABEL\n");
   return 2;
 }
@@ -564,7 +698,20 @@ int main(int argc, char** argv) {
     return Generate(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 0),
                     argv[4]);
   }
-  if (mode == "run" && argc == 4) return Run(argv[2], argv[3]);
+  if (mode == "run" && argc == 4) return Run(kLibrary, argv[2], argv[3]);
+  if (mode == "x87" && argc == 4) {
+    const char* why = WhyNoX87();
+    if (why[0] != '\0') {
+      std::printf("number_corpus: skipped: %s\n", why);
+      return kSkipped;
+    }
+#if REALCHECK_HAVE_X87_ORACLE
+    const std::string results = std::string(argv[3]) + ".x87";
+    const int status = Run(kX87, argv[2], results.c_str());
+    if (status != 0) return status;
+    return Compare(argv[2], argv[3], results.c_str(), "the library against the x87 unit");
+#endif
+  }
   if (mode == "compare" && argc == 6) return Compare(argv[2], argv[3], argv[4], argv[5]);
   return Usage();
 }
