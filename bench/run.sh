@@ -12,8 +12,8 @@
 #   REALCHECK_BUILD_ROOT  where the two build folders go (default: build/ of the source tree)
 #   REALCHECK_CHECKER     a checker executable to time instead of building the release one
 #   REALCHECK_BENCH_MIB   size of each large file in MiB (default 1024)
-#   REALCHECK_TINY_RUNS   hyperfine runs of each tiny workload (default 2000)
-#   REALCHECK_LARGE_RUNS  hyperfine runs of each large workload (default 20)
+#   REALCHECK_TINY_RUNS   hyperfine runs of each tiny workload, over all rounds (default 2000)
+#   REALCHECK_LARGE_RUNS  hyperfine runs of each large workload, over all rounds (default 20)
 #   REALCHECK_MICRO=0     leaves out the micro benchmarks
 set -euo pipefail
 
@@ -131,8 +131,12 @@ for row in "${workloads[@]}"; do
   [[ -f result ]] && code[$name]=$(head -n 1 result | tr -dc '0-9')
 done
 
-# --- Timings: the tiny runs together, then the two that read the whole file.
-echo "== Timing with hyperfine: $tiny_runs runs of each tiny workload, $large_runs of each large one"
+# --- Timings. The commands take turns in rounds, so that a burst of other work on the machine
+# falls on all of them alike; a workload's figure is the median of its rounds' medians. The tiny
+# workloads go together, then the two that read the whole file.
+rounds=10
+echo "== Timing with hyperfine: $tiny_runs runs of each tiny workload," \
+  "$large_runs of each large one, in $rounds rounds"
 tiny_args=()
 large_args=()
 for row in "${workloads[@]}"; do
@@ -142,17 +146,27 @@ for row in "${workloads[@]}"; do
     *) tiny_args+=(-n "$name" "$command") ;;
   esac
 done
-hyperfine -N --style basic --warmup 100 --runs "$tiny_runs" --export-csv tiny.csv \
-  "${tiny_args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
-hyperfine -N --style basic --warmup 3 --runs "$large_runs" --export-csv large.csv \
-  "${large_args[@]}" >>hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+: >rounds.csv
+for ((round = 1; round <= rounds; ++round)); do
+  for group in tiny large; do
+    if [[ $group == tiny ]]; then
+      args=("${tiny_args[@]}") runs=$(((tiny_runs + rounds - 1) / rounds)) warmup=50
+    else
+      args=("${large_args[@]}") runs=$(((large_runs + rounds - 1) / rounds)) warmup=1
+    fi
+    hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv round.csv \
+      "${args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+    # Rows: command,mean,stddev,median,user,system,min,max (seconds).
+    tail -n +2 round.csv >>rounds.csv
+  done
+done
 
-# CSV rows: command,mean,stddev,median,user,system,min,max (seconds).
 declare -A median
-while IFS=, read -r name _ _ med _; do
-  [[ $name == command ]] && continue
-  median[$name]=$med
-done < <(cat tiny.csv large.csv | sed 's/^"\(.*\)",/\1,/')
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name _ _ _ <<<"$row"
+  median[$name]=$(sed 's/^"\(.*\)",/\1,/' rounds.csv | awk -F, -v n="$name" '$1 == n { print $4 }' |
+    sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+done
 
 echo
 echo "| Workload | Median | Against | Ratio | Target | Peak RSS | Result code |"
