@@ -65,13 +65,13 @@ step "End-to-end suite: Linux aarch64 under qemu-user"
 REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
   REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
   REALCHECK_LAUNCHER=qemu-aarch64 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --output-on-failure
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
 
 step "End-to-end suite: Windows x86-64 under Wine"
 REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
   REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
   REALCHECK_LAUNCHER=wine REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --output-on-failure
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
 
 step "Packages"
 rm -rf build/packages
