@@ -76,6 +76,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 cd "$work"
 
 cc -O2 -static -o floor "$source_dir/bench/floor.c"
