@@ -36,6 +36,7 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
 step "Wine prefix $WINEPREFIX"
 work=$(mktemp -d)
+mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 wine wineboot --init </dev/null >"$work/wineboot.log" 2>&1
@@ -93,8 +94,9 @@ run_examples() {  # label, folder of the docs, emulator (may be empty), executab
 }
 for deb in build/packages/*.deb; do
   dpkg-deb -x "$deb" "$work/${deb##*/}"
-  dpkg-deb -c "$deb" | awk '{print "   " $6}'
 done
+echo "-- what the amd64 package installs (the arm64 one holds the same paths)"
+dpkg-deb -c build/packages/realcheck_*_amd64.deb | awk '{print "   " $6}'
 amd64=$(echo "$work"/realcheck_*_amd64.deb)
 arm64=$(echo "$work"/realcheck_*_arm64.deb)
 run_examples amd64 "$amd64/usr/share/doc/realcheck" "" "$amd64/usr/bin/realcheck"
