@@ -4,7 +4,7 @@
 # number corpus of each with this machine's, runs the whole end-to-end suite against each build
 # under its emulator with the native expected bytes, and builds the packages into build/packages
 # (.deb for amd64 and arm64, .zip for Windows), each unpacked and run on the examples it ships.
-# Prints the time of every step.
+# Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -53,27 +53,6 @@ cmake --preset test -DREALCHECK_CROSS_AARCH64_DIR="$root/build/aarch64" \
   -DREALCHECK_CROSS_WINDOWS_DIR="$root/build/windows" >/dev/null
 cmake --build --preset test
 
-step "Number corpus: each build's results against this machine's"
-status=0
-ctest --test-dir build/test -L cross --output-on-failure -V >"$work/corpus.log" 2>&1 || status=$?
-grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |tests passed|tests failed' \
-  "$work/corpus.log" | sed 's/^[0-9]*: //'
-((status == 0)) || { cat "$work/corpus.log"; exit "$status"; }
-
-# The suite's cases and expected bytes are the native ones; only the program under test changes.
-e2e_tests='^(Runs|Handles|Console)/'
-step "End-to-end suite: Linux aarch64 under qemu-user"
-REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
-  REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
-  REALCHECK_LAUNCHER=qemu-aarch64 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
-
-step "End-to-end suite: Windows x86-64 under Wine"
-REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
-  REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
-  REALCHECK_LAUNCHER=wine REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
-
 step "Packages"
 rm -rf build/packages
 for build in release aarch64 windows; do
@@ -111,4 +90,23 @@ if command -v man >/dev/null; then
   head -8 "$work/man.txt" | sed 's/^/   /'
 fi
 
-step "Done"
+step "Number corpus: each build's results against this machine's"
+status=0
+ctest --test-dir build/test -L cross --output-on-failure -V >"$work/corpus.log" 2>&1 || status=$?
+grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |tests passed|tests failed' \
+  "$work/corpus.log" | sed 's/^[0-9]*: //'
+((status == 0)) || { cat "$work/corpus.log"; exit "$status"; }
+
+# The suite's cases and expected bytes are the native ones; only the program under test changes.
+e2e_tests='^(Runs|Handles|Console)/'
+step "End-to-end suite: Linux aarch64 under qemu-user"
+REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
+  REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
+  REALCHECK_LAUNCHER=qemu-aarch64 \
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
+
+step "End-to-end suite: Windows x86-64 under Wine"
+REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
+  REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
+  REALCHECK_LAUNCHER=wine REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
+  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --output-on-failure
