@@ -136,6 +136,11 @@ std::vector<TerminalCase> Cases() {
 class TerminalTest : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalTest, Bytes) {
+  if (TargetIsWindows()) {
+    // A Windows console emulated on a terminal redraws what it is given (hiding the cursor,
+    // erasing trailing blanks), so its bytes are not the program's own.
+    GTEST_SKIP() << "a Windows console does not pass its bytes through to a terminal";
+  }
   const TerminalCase& c = GetParam();
   TempDir dir("pty");
   ASSERT_TRUE(dir.ok());
@@ -187,7 +192,7 @@ TEST_P(TerminalTest, Bytes) {
   ASSERT_FALSE(run.timed_out);
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
   EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.drained, c.terminal);
+  EXPECT_EQ(run.drained, WithConsoleLineEnds(c.terminal));
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.List(), expected_entries);
   if (c.result) {

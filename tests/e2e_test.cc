@@ -81,6 +81,12 @@ std::string Bytes(int first, int last) {
   return bytes;
 }
 
+template <typename Row>
+Row PosixOnly(Row row) {
+  row.posix_only = true;
+  return row;
+}
+
 // Verdicts settled by comparing the two numbers.
 std::vector<Outcome> ComparisonOutcomes() {
   return {
@@ -180,30 +186,30 @@ std::vector<Outcome> FileOutcomes() {
        0,
        kOk,
        ""},
-      {"InputIsFolder",
-       {Folder("sub"), File("out.txt", "2"), File("ans.txt", "2")},
-       {"sub", "out.txt", "ans.txt"},
-       4,
-       kFail,
-       WithName(ReadError("sub"), "sub")},
-      {"OutputIsFolder",
-       {File("in.txt", "3"), Folder("sub"), File("ans.txt", "2")},
-       {"in.txt", "sub", "ans.txt"},
-       4,
-       kFail,
-       ReadError("sub")},
-      {"AnswerIsFolder",
-       {File("in.txt", "3"), File("out.txt", "2"), Folder("sub")},
-       {"in.txt", "out.txt", "sub"},
-       4,
-       kFail,
-       WithName(ReadError("sub"), "sub")},
-      {"OutputIsFolderAnswerMissing",
-       {File("in.txt", "3"), Folder("sub")},
-       {"in.txt", "sub", "ans.txt"},
-       4,
-       kFail,
-       ReadError("sub")},
+      PosixOnly(Outcome{"InputIsFolder",
+                        {Folder("sub"), File("out.txt", "2"), File("ans.txt", "2")},
+                        {"sub", "out.txt", "ans.txt"},
+                        4,
+                        kFail,
+                        WithName(ReadError("sub"), "sub")}),
+      PosixOnly(Outcome{"OutputIsFolder",
+                        {File("in.txt", "3"), Folder("sub"), File("ans.txt", "2")},
+                        {"in.txt", "sub", "ans.txt"},
+                        4,
+                        kFail,
+                        ReadError("sub")}),
+      PosixOnly(Outcome{"AnswerIsFolder",
+                        {File("in.txt", "3"), File("out.txt", "2"), Folder("sub")},
+                        {"in.txt", "out.txt", "sub"},
+                        4,
+                        kFail,
+                        WithName(ReadError("sub"), "sub")}),
+      PosixOnly(Outcome{"OutputIsFolderAnswerMissing",
+                        {File("in.txt", "3"), Folder("sub")},
+                        {"in.txt", "sub", "ans.txt"},
+                        4,
+                        kFail,
+                        ReadError("sub")}),
       {"EmptyOutputName",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "", "ans.txt"},
@@ -240,18 +246,18 @@ std::vector<Outcome> FileOutcomes() {
        4,
        kFail,
        WithName(NotReal("x"), Cp("ответ.txt"))},
-      {"RawNameMissing",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", kRawName, "ans.txt"},
-       3,
-       kPresentation,
-       Missing(kRawName)},
-      {"RawNameRead",
-       {File("in.txt", "3"), File("out.txt", "2"), File(kRawName, "x")},
-       {"in.txt", "out.txt", kRawName},
-       4,
-       kFail,
-       WithName(NotReal("x"), kRawName)},
+      PosixOnly(Outcome{"RawNameMissing",
+                        {File("in.txt", "3"), File("ans.txt", "2")},
+                        {"in.txt", kRawName, "ans.txt"},
+                        3,
+                        kPresentation,
+                        Missing(kRawName)}),
+      PosixOnly(Outcome{"RawNameRead",
+                        {File("in.txt", "3"), File("out.txt", "2"), File(kRawName, "x")},
+                        {"in.txt", "out.txt", kRawName},
+                        4,
+                        kFail,
+                        WithName(NotReal("x"), kRawName)}),
       {"NameOutsideCodePage",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "résumé€.txt", "ans.txt"},
@@ -314,8 +320,9 @@ std::vector<Outcome> ProbeOutcomes() {
        ProbeEnv(255, "c")},
       {"ControlAndAsciiBytes", files, kArgs, 2, kWrongAnswer, Bytes(1, 127), Program::kProbe,
        ProbeEnv(2, Bytes(1, 127))},
-      {"UpperHalfBytes", files, kArgs, 2, kWrongAnswer, Bytes(128, 255), Program::kProbe,
-       ProbeEnv(2, Bytes(128, 255))},
+      // The environment carries these bytes unchanged only on POSIX.
+      PosixOnly(Outcome{"UpperHalfBytes", files, kArgs, 2, kWrongAnswer, Bytes(128, 255),
+                        Program::kProbe, ProbeEnv(2, Bytes(128, 255))}),
       {"Comment253", files, kArgs, 2, kWrongAnswer, ProbePattern(253), Program::kProbe,
        ProbeLengthEnv(2, 253)},
   };
@@ -411,11 +418,11 @@ std::vector<Scenario> Scenarios() {
        .args = kArgs,
        .status = 3,
        .console = "PE Неверный формат вывода Лишняя информация в выходном файле \n"},
-      {.name = "ReadErrorLine",
-       .entries = {File("in.txt", "3"), Folder("sub")},
-       .args = {"in.txt", "sub", "ans.txt"},
-       .status = 4,
-       .console = "Облом Ошибка чтения sub \n"},
+      PosixOnly(Scenario{.name = "ReadErrorLine",
+                         .entries = {File("in.txt", "3"), Folder("sub")},
+                         .args = {"in.txt", "sub", "ans.txt"},
+                         .status = 4,
+                         .console = "Облом Ошибка чтения sub \n"}),
       {.name = "ControlBytesShownInCaretNotation",
        .entries = Files("a\x01\x1b\x7f"
                         "b",
@@ -453,11 +460,11 @@ std::vector<Scenario> Scenarios() {
        .result = ResultFile(3, Cp("PE Неверный формат вывода"),
                             "PE \x8e\xe2\xe1\xe3\xe2\xe1\xe2\xa2\xe3\xa5\xe2 \xe4\xa0\xa9\xab "
                             "\xa2\xeb\xe5\xae\xa4.txt")},
-      {.name = "RawNameOnConsole",
-       .entries = {File("in.txt", "3"), File("ans.txt", "2")},
-       .args = {"in.txt", kRawName, "ans.txt"},
-       .status = 3,
-       .console = "PE Неверный формат вывода PE Отсутствует файл выход.txt \n"},
+      PosixOnly(Scenario{.name = "RawNameOnConsole",
+                         .entries = {File("in.txt", "3"), File("ans.txt", "2")},
+                         .args = {"in.txt", kRawName, "ans.txt"},
+                         .status = 3,
+                         .console = "PE Неверный формат вывода PE Отсутствует файл выход.txt \n"}),
 
       // An empty fourth argument names no result file.
       {.name = "EmptyFourthWrongAnswer",
@@ -582,19 +589,20 @@ std::vector<Scenario> Scenarios() {
        .program = Program::kProbe,
        .env = ProbeEnv(2, "c")},
   };
+  // A device that takes no data: a POSIX fact.
   if (access("/dev/full", W_OK) == 0) {
-    rows.push_back({.name = "ResultOnFullDevice",
-                    .entries = files,
-                    .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
-                    .status = 4,
-                    .console = "\n"});
-    rows.push_back({.name = "ProbeResultOnFullDevice",
-                    .entries = Files("", "2"),
-                    .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
-                    .status = 4,
-                    .console = "\n",
-                    .program = Program::kProbe,
-                    .env = ProbeEnv(0, "")});
+    rows.push_back(PosixOnly(Scenario{.name = "ResultOnFullDevice",
+                                      .entries = files,
+                                      .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
+                                      .status = 4,
+                                      .console = "\n"}));
+    rows.push_back(PosixOnly(Scenario{.name = "ProbeResultOnFullDevice",
+                                      .entries = Files("", "2"),
+                                      .args = {"in.txt", "out.txt", "ans.txt", "/dev/full"},
+                                      .status = 4,
+                                      .console = "\n",
+                                      .program = Program::kProbe,
+                                      .env = ProbeEnv(0, "")}));
   }
   return rows;
 }

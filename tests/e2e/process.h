@@ -216,40 +216,71 @@ inline RunResult Run(const std::vector<std::string>& command, const RunOptions& 
   }
   result.started = true;
 
+  // The pipes are read while the program runs and emptied once it has ended: a process it left
+  // behind (an emulator's server, say) may hold their writing ends open for much longer. A
+  // terminal's master side is read to its end, which the kernel reports only after every byte
+  // the program wrote has arrived.
   // A guard against a program that hangs, not a measure of speed.
   constexpr int kPatienceMs = 60000;
-  while (out_pipe[0] >= 0 || err_pipe[0] >= 0 || drain >= 0) {
+  constexpr int kStepMs = 10;
+  int waited_ms = 0;
+  bool ended = false;
+  int wait_status = 0;
+  while (true) {
+    if (!ended) {
+      pid_t done;
+      while ((done = waitpid(pid, &wait_status, WNOHANG)) < 0 && errno == EINTR) {
+      }
+      ended = done == pid;
+    }
+    if (ended) {
+      for (int* fd : {&out_pipe[0], &err_pipe[0]}) {
+        if (*fd < 0) continue;
+        std::string& into = *fd == out_pipe[0] ? result.out : result.err;
+        fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) | O_NONBLOCK);
+        char chunk[4096];
+        ssize_t count;
+        while ((count = read(*fd, chunk, sizeof(chunk))) > 0 || (count < 0 && errno == EINTR)) {
+          if (count > 0) into.append(chunk, static_cast<size_t>(count));
+        }
+        close(*fd);
+        *fd = -1;
+      }
+      if (drain < 0) break;
+    }
     pollfd fds[3];
     int count = 0;
     for (int fd : {out_pipe[0], err_pipe[0], drain}) {
       if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
     }
-    const int ready_count = poll(fds, static_cast<nfds_t>(count), kPatienceMs);
-    if (ready_count == 0) {
-      result.timed_out = true;
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (ready_count < 0) {
-      if (errno == EINTR) continue;
-      break;
+    const int ready_count = poll(fds, static_cast<nfds_t>(count), kStepMs);
+    if (ready_count < 0 && errno != EINTR) break;
+    if (ready_count <= 0) {
+      waited_ms += kStepMs;
+      if (waited_ms >= kPatienceMs) {
+        result.timed_out = true;
+        if (!ended) kill(pid, SIGKILL);
+        break;
+      }
+      continue;
     }
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (fds[i].fd == out_pipe[0])
+      if (fds[i].fd == out_pipe[0]) {
         internal::ReadAvailable(out_pipe[0], result.out);
-      else if (fds[i].fd == err_pipe[0])
+      } else if (fds[i].fd == err_pipe[0]) {
         internal::ReadAvailable(err_pipe[0], result.err);
-      else
+      } else {
         internal::ReadAvailable(drain, result.drained);
+      }
     }
   }
   for (int fd : {out_pipe[0], err_pipe[0], drain}) {
     if (fd >= 0) close(fd);
   }
-
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  if (!ended) {
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (WIFEXITED(wait_status)) {
     result.exited = true;

@@ -31,6 +31,28 @@ inline const std::string& ProbePath() {
   return path;
 }
 
+// The platform whose build is under test, when it is not this machine's: its console ends lines
+// with CR LF, and some facts of POSIX file systems do not hold there.
+inline bool ConsoleEndsLinesWithCrLf() {
+  const char* setting = std::getenv("REALCHECK_CONSOLE_CRLF");
+  return setting != nullptr && setting[0] != '\0' && std::string_view(setting) != "0";
+}
+inline bool TargetIsWindows() {
+  const char* target = std::getenv("REALCHECK_TARGET");
+  return target != nullptr && std::string_view(target) == "windows";
+}
+
+// Console bytes written with "\n" line ends, as the platform under test ends them.
+inline std::string WithConsoleLineEnds(std::string_view text) {
+  if (!ConsoleEndsLinesWithCrLf()) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 inline std::vector<std::string> Command(Program program, const std::vector<std::string>& args) {
   std::vector<std::string> command = LauncherWords();
   command.push_back(program == Program::kChecker ? CheckerPath() : ProbePath());
@@ -79,11 +101,14 @@ struct Scenario {
   Handle stdin_handle = Handle::kNull;
   Handle stdout_handle = Handle::kPipe;
   Handle stderr_handle = Handle::kPipe;
+  // Rests on POSIX facts: a folder that opens for reading, a name that is not UTF-8.
+  bool posix_only = false;
 };
 
 inline void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
 
 inline void RunScenario(const Scenario& s) {
+  if (s.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
   TempDir dir("e2e");
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected_entries;
@@ -110,7 +135,7 @@ inline void RunScenario(const Scenario& s) {
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
   EXPECT_EQ(run.status, s.status);
   if (s.stderr_handle == Handle::kPipe) {
-    EXPECT_EQ(run.err, s.console);
+    EXPECT_EQ(run.err, WithConsoleLineEnds(s.console));
   }
   if (s.stdout_handle == Handle::kPipe) {
     EXPECT_EQ(run.out, "");
@@ -132,6 +157,7 @@ struct Outcome {
   std::string comment;  // code page 866
   Program program = Program::kChecker;
   std::vector<EnvSetting> env = {};
+  bool posix_only = false;
 };
 
 inline void PrintTo(const Outcome& outcome, std::ostream* os) { *os << outcome.name; }
@@ -147,6 +173,7 @@ inline Scenario ConsoleForm(const Outcome& o) {
   s.console = std::string(o.verdict) + Shown((" " + o.comment + " ").substr(0, 255)) + "\n";
   s.program = o.program;
   s.env = o.env;
+  s.posix_only = o.posix_only;
   return s;
 }
 
@@ -163,6 +190,7 @@ inline Scenario ResultForm(const Outcome& o) {
   s.result = ResultFile(o.code, Cp(o.verdict), o.comment);
   s.program = o.program;
   s.env = o.env;
+  s.posix_only = o.posix_only;
   return s;
 }
 
