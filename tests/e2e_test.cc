@@ -627,6 +627,14 @@ void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
 
 class HandleTest : public ::testing::TestWithParam<HandleCase> {
  protected:
+  void SetUp() override {
+    const HandleCase& c = GetParam();
+    if (TargetIsWindows() && c.stdin_handle == Handle::kClosed &&
+        c.stdout_handle == Handle::kClosed && c.stderr_handle == Handle::kClosed) {
+      // Wine itself (any program under it) hangs at start with no standard descriptor at all.
+      GTEST_SKIP() << "no standard descriptor at all is a POSIX case that Wine cannot start";
+    }
+  }
   Scenario With(Scenario s) const {
     s.stdin_handle = GetParam().stdin_handle;
     s.stdout_handle = GetParam().stdout_handle;
