@@ -621,6 +621,9 @@ struct HandleCase {
   Handle stdin_handle;
   Handle stdout_handle;
   Handle stderr_handle;
+  // Under Wine, the emulator's own connection to its server takes the numbers of closed
+  // descriptors before the program starts, so the program cannot tell them from real handles.
+  bool posix_only = false;
 };
 
 void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
@@ -639,6 +642,7 @@ class HandleTest : public ::testing::TestWithParam<HandleCase> {
     s.stdin_handle = GetParam().stdin_handle;
     s.stdout_handle = GetParam().stdout_handle;
     s.stderr_handle = GetParam().stderr_handle;
+    s.posix_only = s.posix_only || GetParam().posix_only;
     return s;
   }
 };
@@ -699,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCase{"StdoutClosed", Handle::kNull, Handle::kClosed, Handle::kPipe},
         HandleCase{"StdoutBrokenPipe", Handle::kNull, Handle::kBrokenPipe, Handle::kPipe},
         HandleCase{"StdinClosed", Handle::kClosed, Handle::kPipe, Handle::kPipe},
-        HandleCase{"AllClosed", Handle::kClosed, Handle::kClosed, Handle::kClosed}),
+        HandleCase{"AllClosed", Handle::kClosed, Handle::kClosed, Handle::kClosed, true}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
