@@ -1,18 +1,10 @@
 #include <windows.h>
 
-#include <cstdlib>
+#include "library/platform/console_device.h"
 
-#include "library/code_page.h"
-#include "library/platform/console.h"
-
-namespace realcheck::platform {
+namespace realcheck::platform::console_device {
 
 namespace {
-
-// Enough for everything one run writes; more is sent early, always between whole characters.
-char pending[4096];
-size_t pending_size = 0;
-uint8_t color_in_force = kRestingColor;
 
 enum class Target {
   kUnknown,    // not yet asked
@@ -44,37 +36,34 @@ Target GetTarget() {
   return target;
 }
 
-bool IsConsole() { return GetTarget() != Target::kFile; }
+}  // namespace
 
-bool ColorsWanted() {
-  const char* no_color = std::getenv("NO_COLOR");
-  return (no_color == nullptr || no_color[0] == '\0') && IsConsole();
-}
+const char kLineEnd[] = "\r\n";
 
-void Send() {
-  const size_t size = pending_size;
-  pending_size = 0;
-  if (size == 0) return;
+bool IsTerminal() { return GetTarget() != Target::kFile; }
+
+void Write(const char* bytes, size_t size) {
   if (GetTarget() == Target::kFile) {
     if (console_handle == nullptr || console_handle == INVALID_HANDLE_VALUE) return;
     // The bytes unchanged to a file or pipe; a console that cannot be written changes nothing.
-    const char* p = pending;
-    size_t left = size;
-    while (left > 0) {
+    while (size > 0) {
       DWORD written = 0;
-      if (!WriteFile(console_handle, p, static_cast<DWORD>(left), &written, nullptr) ||
+      if (!WriteFile(console_handle, bytes, static_cast<DWORD>(size), &written, nullptr) ||
           written == 0) {
         return;
       }
-      p += written;
-      left -= written;
+      bytes += written;
+      size -= written;
     }
     return;
   }
   // The console's own wide-character call shows the text whatever code page the console has.
-  wchar_t wide[sizeof(pending)];
-  const int units = MultiByteToWideChar(CP_UTF8, 0, pending, static_cast<int>(size), wide,
-                                        static_cast<int>(sizeof(pending)));
+  // UTF-8 never takes more units of UTF-16 than it has bytes.
+  wchar_t wide[4096];
+  const int units = size > sizeof(wide) / sizeof(wide[0])
+                        ? 0
+                        : MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), wide,
+                                              static_cast<int>(sizeof(wide) / sizeof(wide[0])));
   const wchar_t* p = wide;
   DWORD left = units > 0 ? static_cast<DWORD>(units) : 0;
   while (left > 0) {
@@ -85,71 +74,26 @@ void Send() {
   }
 }
 
-void Put(const char* bytes, size_t size) {
-  if (sizeof(pending) - pending_size < size) Send();
-  for (size_t i = 0; i < size; ++i) pending[pending_size++] = bytes[i];
+bool ColorsByCall() { return GetTarget() == Target::kOldConsole; }
+
+void SetColorByCall(uint8_t color) {
+  // The text palette's indices are the console's foreground attribute bits.
+  const WORD attributes = color == 7
+                              ? attributes_at_start
+                              : static_cast<WORD>((attributes_at_start & 0xFFF0) | (color & 15));
+  SetConsoleTextAttribute(console_handle, attributes);
 }
-
-void PutColor(uint8_t color) {
-  if (GetTarget() == Target::kOldConsole) {
-    // The text palette's indices are the console's foreground attribute bits.
-    Send();
-    const WORD attributes = color == kRestingColor
-                                ? attributes_at_start
-                                : static_cast<WORD>((attributes_at_start & 0xFFF0) | (color & 15));
-    SetConsoleTextAttribute(console_handle, attributes);
-    return;
-  }
-  static constexpr const char* kSequences[16] = {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",
-                                                 "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[0m",
-                                                 "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m",
-                                                 "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
-  const char* sequence = kSequences[color & 15];
-  size_t size = 0;
-  while (sequence[size] != '\0') ++size;
-  Put(sequence, size);
-}
-
-}  // namespace
-
-void SetConsoleColor(uint8_t color) {
-  if (color == color_in_force) return;
-  color_in_force = color;
-  if (ColorsWanted()) PutColor(color);
-}
-
-void WriteConsoleText(const ShortText& text) {
-  for (char c : text.view()) {
-    const uint8_t byte = static_cast<uint8_t>(c);
-    // Control bytes come from contestants' files: never let them drive the terminal.
-    if (byte < 0x20 || byte == 0x7F) {
-      const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-      Put(caret, 2);
-    } else {
-      char utf8[3];
-      Put(utf8, Utf8FromCp866(byte, utf8));
-    }
-  }
-}
-
-void WriteConsoleLineEnd() { Put("\r\n", 2); }
 
 // Beep plays the tone itself and returns when it is over; without a console, or where the system
 // has no way to sound it, the run waits as long instead.
-void SoundTone(unsigned frequency_hz, unsigned duration_ms) {
-  Send();
-  if (IsConsole() && Beep(frequency_hz, duration_ms)) return;
+void Tone(unsigned frequency_hz, unsigned duration_ms) {
+  if (IsTerminal() && Beep(frequency_hz, duration_ms)) return;
   Sleep(duration_ms);
 }
 
-void FlushConsole(bool at_exit) {
-  if (at_exit && color_in_force != kRestingColor) {
-    color_in_force = kRestingColor;
-    if (ColorsWanted()) PutColor(kRestingColor);
-  }
-  if (pending_size > 0) Send();
-  // The console outlives the process: hand it back as it was found.
-  if (at_exit && target == Target::kTerminal) SetConsoleMode(console_handle, mode_at_start);
+// The console outlives the process: hand it back as it was found.
+void Release() {
+  if (target == Target::kTerminal) SetConsoleMode(console_handle, mode_at_start);
 }
 
-}  // namespace realcheck::platform
+}  // namespace realcheck::platform::console_device

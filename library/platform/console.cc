@@ -1,0 +1,91 @@
+#include "library/platform/console.h"
+
+#include <cstdlib>
+
+#include "library/code_page.h"
+#include "library/platform/console_device.h"
+
+namespace realcheck::platform {
+
+namespace {
+
+// Enough for everything one run writes; more is sent early, always between whole characters.
+char pending[4096];
+size_t pending_size = 0;
+uint8_t color_in_force = kRestingColor;
+
+bool ColorsWanted() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return (no_color == nullptr || no_color[0] == '\0') && console_device::IsTerminal();
+}
+
+void Send() {
+  if (pending_size == 0) return;
+  console_device::Write(pending, pending_size);
+  pending_size = 0;
+}
+
+void Put(const char* bytes, size_t size) {
+  if (sizeof(pending) - pending_size < size) Send();
+  for (size_t i = 0; i < size; ++i) pending[pending_size++] = bytes[i];
+}
+
+void PutColor(uint8_t color) {
+  if (console_device::ColorsByCall()) {
+    Send();  // the call must not overtake the text before it
+    console_device::SetColorByCall(color);
+    return;
+  }
+  static constexpr const char* kSequences[16] = {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",
+                                                 "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[0m",
+                                                 "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m",
+                                                 "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
+  const char* sequence = kSequences[color & 15];
+  size_t size = 0;
+  while (sequence[size] != '\0') ++size;
+  Put(sequence, size);
+}
+
+}  // namespace
+
+void SetConsoleColor(uint8_t color) {
+  if (color == color_in_force) return;
+  color_in_force = color;
+  if (ColorsWanted()) PutColor(color);
+}
+
+void WriteConsoleText(const ShortText& text) {
+  for (char c : text.view()) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    // Control bytes come from contestants' files: never let them drive the terminal.
+    if (byte < 0x20 || byte == 0x7F) {
+      const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
+      Put(caret, 2);
+    } else {
+      char utf8[3];
+      Put(utf8, Utf8FromCp866(byte, utf8));
+    }
+  }
+}
+
+void WriteConsoleLineEnd() {
+  size_t size = 0;
+  while (console_device::kLineEnd[size] != '\0') ++size;
+  Put(console_device::kLineEnd, size);
+}
+
+void SoundTone(unsigned frequency_hz, unsigned duration_ms) {
+  Send();
+  console_device::Tone(frequency_hz, duration_ms);
+}
+
+void FlushConsole(bool at_exit) {
+  if (at_exit && color_in_force != kRestingColor) {
+    color_in_force = kRestingColor;
+    if (ColorsWanted()) PutColor(kRestingColor);
+  }
+  Send();
+  if (at_exit) console_device::Release();
+}
+
+}  // namespace realcheck::platform
