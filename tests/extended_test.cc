@@ -14,20 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/extended_hex.h"
+
 namespace realcheck {
-namespace {
-
-std::string Hex(Extended x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(x.sign_exponent()),
-                static_cast<unsigned long long>(x.significand()));
-  return text;
-}
-
-}  // namespace
-
-// GoogleTest shows Extended values in hex.
-void PrintTo(const Extended& x, std::ostream* os) { *os << Hex(x); }
 
 namespace {
 

@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "library/extended.h"
+#include "tests/extended_hex.h"
 
 namespace realcheck {
 namespace {
-
-std::string Hex(Extended x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(x.sign_exponent()),
-                static_cast<unsigned long long>(x.significand()));
-  return text;
-}
 
 // Just enough of an unsigned big integer to hold 10^4096 exactly: 32-bit limbs, least
 // significant first.
