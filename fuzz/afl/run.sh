@@ -15,7 +15,7 @@
 # Runs one main and INSTANCES-1 secondary fuzzers for MINUTES (s1 on the sanitized build, which
 # needs two instances at least), each with its own work folder in /dev/shm, then prints the executions, the coverage, the crashes and hangs, and replays every
 # crash, hang and queue entry through the real executable, checking the exit status and the result
-# file. REALCHECK_AFL_RESUME=1 continues the last campaign's findings instead of starting anew.
+# file; build/afl/corpus gets the queues reduced by afl-cmin. REALCHECK_AFL_RESUME=1 continues the last campaign's findings instead of starting anew.
 set -euo pipefail
 
 minutes=${1:-10}
@@ -165,6 +165,13 @@ done
 echo "queue entries, all instances: $(find "$all_queues" -type f | wc -l)"
 AFL_QUIET=1 afl-showmap -C -i "$all_queues" -o "$build/union.map" -t 2000 -m none -- \
   "$build/sanitized/realcheck_afl" @@ "$work/showmap" 2>&1 | grep -E "tuples|edges|Captured" || true
+
+# The corpus reduced to the inputs that keep its coverage; copied to fuzz/afl/corpus, it is
+# replayed by the fault tests.
+mkdir -p "$work/cmin"
+rm -rf "$build/corpus"
+AFL_QUIET=1 afl-cmin -i "$all_queues" -o "$build/corpus" -t 2000 -m none -- \
+  "$build/fast/realcheck_afl" @@ "$work/cmin" 2>&1 | grep -E "Narrowed|Found" || true
 
 # Source lines and branches of the library and the checker reached by the corpus.
 if command -v llvm-profdata >/dev/null && command -v llvm-cov >/dev/null; then
