@@ -13,10 +13,11 @@
 #   release/    the ordinary executable and the fault tests, whose FuzzReplay test replays inputs
 #               through the real executable.
 # Runs one main and INSTANCES-1 secondary fuzzers for MINUTES (s1 on the sanitized build, which
-# needs two instances at least), each with its own work folder in /dev/shm, then prints the executions, the coverage, the crashes and hangs, and replays every
-# crash, hang and queue entry through the real executable, checking the exit status and the result
-# file; build/afl/corpus gets the queues reduced by afl-cmin. REALCHECK_AFL_RESUME=1 continues the
-# last campaign's findings instead of starting anew.
+# needs two instances at least), each with its own work folder in /dev/shm, then prints the
+# executions, the coverage, the crashes and hangs, and replays every crash, hang and queue entry
+# through the real executable, checking the exit status and the result file; build/afl/corpus
+# gets the queues reduced by afl-cmin. REALCHECK_AFL_RESUME=1 continues the last campaign's
+# findings instead of starting anew.
 set -euo pipefail
 
 minutes=${1:-10}
