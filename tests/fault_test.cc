@@ -203,24 +203,13 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return files;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, n);
-  std::fclose(file);
-  return bytes;
-}
-
 fuzz::RunOutcome Outcome(const e2e::RunResult& run, const std::string& result_path) {
   fuzz::RunOutcome outcome;
   outcome.exited = run.started && run.exited && !run.timed_out;
   outcome.status = run.exited ? run.status : run.signal;
   outcome.console = run.err;
   outcome.standard_output = run.out;
-  outcome.result_file = ReadWhole(result_path);
+  outcome.result_file = e2e::ReadWholeFile(result_path);
   return outcome;
 }
 
@@ -254,7 +243,7 @@ TEST(FuzzReplay, EveryInputKeepsTheProperties) {
     ASSERT_FALSE(inputs.empty()) << "the seed corpus is missing";
   }
   for (const std::string& path : inputs) {
-    const std::optional<std::string> input = ReadWhole(path);
+    const std::optional<std::string> input = e2e::ReadWholeFile(path);
     ASSERT_TRUE(input) << path;
     const std::string problem = ReplayOne(*input);
     if (!problem.empty()) ADD_FAILURE() << path << ": " << problem;

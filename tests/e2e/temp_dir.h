@@ -14,6 +14,18 @@
 
 namespace realcheck::e2e {
 
+// The bytes of a file, or nothing when it cannot be opened.
+inline std::optional<std::string> ReadWholeFile(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, count);
+  std::fclose(file);
+  return bytes;
+}
+
 class TempDir {
  public:
   explicit TempDir(std::string_view tag) {
@@ -54,14 +66,7 @@ class TempDir {
   }
 
   std::optional<std::string> ReadFile(std::string_view relative) const {
-    FILE* file = std::fopen(Path(relative).c_str(), "rb");
-    if (file == nullptr) return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    size_t count;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, count);
-    std::fclose(file);
-    return bytes;
+    return ReadWholeFile(Path(relative));
   }
 
   // Every file and folder inside, as relative paths.
