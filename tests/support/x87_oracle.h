@@ -274,7 +274,7 @@ inline std::string Format(Bits bits, const LargePowers& large) {
       if (i > 0) {
         ++digits[i - 1];
       } else {
-        digits = "1";
+        digits.assign(1, '1');
         ++e;
       }
     }
