@@ -3,6 +3,7 @@
 #include "library/blank_scan.h"
 #include "library/code_page.h"
 #include "library/number_text.h"
+#include "library/verdict.h"
 
 namespace realcheck {
 
@@ -120,6 +121,12 @@ void CheckStream::Close() {
   if (file_ == platform::kNoFile) return;
   platform::CloseFile(file_);
   file_ = platform::kNoFile;
+}
+
+void CloseStreams() {
+  InputStream.Close();
+  OutputStream.Close();
+  AnswerStream.Close();
 }
 
 }  // namespace realcheck

@@ -10,7 +10,7 @@
 #include "library/platform/files.h"
 #include "library/platform/native.h"
 #include "library/short_text.h"
-#include "library/verdict.h"
+#include "library/verdict_code.h"
 
 namespace realcheck {
 
@@ -85,6 +85,9 @@ class CheckStream {
 extern CheckStream InputStream;
 extern CheckStream OutputStream;
 extern CheckStream AnswerStream;
+
+// Closes the three streams' files in the order they were opened, ignoring errors.
+void CloseStreams();
 
 }  // namespace realcheck
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/cp866_table.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CmsRow>& info) { return info.param.name; });
 
 TEST(CmsTextTest, MixedText) {
-  EXPECT_EQ(CmsOf(e2e::Cp("Вместо 1") + "\xF8\x01"), "Вместо 1\\u00B0^A");
+  EXPECT_EQ(CmsOf(support::Cp("Вместо 1") + "\xF8\x01"), "Вместо 1\\u00B0^A");
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/cp866_table.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
 
-using e2e::Cp;
+using support::Cp;
 
 struct GlossRow {
   std::string name;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/extended_hex.h"
+#include "tests/support/extended_hex.h"
 
 namespace realcheck {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/cp866_table.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
@@ -25,7 +25,7 @@ TEST(MessageTextTest, PieceThatNoLongerFitsIsDropped) {
 
 TEST(MessageTextTest, ShownAsTheConsoleShowsIt) {
   MessageText text;
-  AppendShown(text, std::string("\x00\x1F\x7F", 3) + e2e::Cp("Ж°"));
+  AppendShown(text, std::string("\x00\x1F\x7F", 3) + support::Cp("Ж°"));
   EXPECT_EQ(text.view(), "^@^_^?Ж°");
 }
 

@@ -21,7 +21,7 @@
 #include "library/extended.h"
 #include "library/powers_of_ten.h"
 #include "library/short_text.h"
-#include "tests/x87_number_oracle.h"
+#include "tests/support/x87_oracle.h"
 
 namespace realcheck {
 namespace {

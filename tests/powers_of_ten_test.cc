@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "library/extended.h"
-#include "tests/extended_hex.h"
+#include "tests/support/extended_hex.h"
 
 namespace realcheck {
 namespace {

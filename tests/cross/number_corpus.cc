@@ -32,7 +32,7 @@
 #include "library/short_text.h"
 // Only the reference build checks itself against the hardware.
 #if REALCHECK_CORPUS_X87
-#include "tests/x87_number_oracle.h"
+#include "tests/support/x87_oracle.h"
 #else
 #define REALCHECK_HAVE_X87_ORACLE 0
 #endif
