@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "tests/e2e/cp866_table.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
 
-using e2e::Cp;
+using support::Cp;
 
 // A comment of `length` characters that shows where a cut falls.
 std::string Comment(size_t length) {
