@@ -4,6 +4,7 @@
 #         -DVERSION=... -P amalgamate.cmake
 # Each file comes once, after every header it includes from the tree; the tree's own #include
 # lines are dropped, the standard library's and the system's are kept.
+cmake_policy(VERSION 3.25)
 set(include_pattern "#include \"(library|checker)/[^\"]+\"")
 
 get_filename_component(NAME ${OUTPUT} NAME)

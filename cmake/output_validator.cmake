@@ -27,3 +27,13 @@ add_custom_command(
   VERBATIM)
 add_custom_target(output_validator ALL DEPENDS ${output_validator_source}
                                                ${output_validator_dir}/build)
+
+# Beside the documents on Windows; with the package's shared data elsewhere.
+include(GNUInstallDirs)
+if(WIN32)
+  set(output_validator_destination output_validator)
+else()
+  set(output_validator_destination ${CMAKE_INSTALL_DATADIR}/realcheck/output_validator)
+endif()
+install(DIRECTORY ${output_validator_dir}/ DESTINATION ${output_validator_destination}
+        USE_SOURCE_PERMISSIONS)

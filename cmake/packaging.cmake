@@ -11,7 +11,8 @@ else()
   set(realcheck_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-install(TARGETS realcheck RUNTIME DESTINATION ${realcheck_bin_dir})
+install(TARGETS realcheck realcheck-validator realcheck-cms
+        RUNTIME DESTINATION ${realcheck_bin_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${realcheck_doc_dir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
         USE_SOURCE_PERMISSIONS)

@@ -35,8 +35,10 @@ struct CommentGloss {
 constexpr CommentGloss kComments[] = {
     {Cp866(u8"Лишняя информация в выходном файле"), {}, "Extra data in the output file", {}},
     {Cp866(u8"PE Неожиданный конец файла"), {}, "PE Unexpected end of file", {}},
-    {Cp866(u8"PE Слишком длинная строка во входном файле"), {},
-     "PE A token longer than 255 characters", {}},
+    {Cp866(u8"PE Слишком длинная строка во входном файле"),
+     {},
+     "PE A token longer than 255 characters",
+     {}},
     {Cp866(u8"PE Отсутствует файл "), {}, "PE Missing file ", {}},
     {Cp866(u8"Ошибка чтения "), {}, "Cannot read ", {}},
     {Cp866(u8"PE Вместо \""), Cp866(u8"\" ожидалось вещественное"),
@@ -65,8 +67,8 @@ MessageText EnglishComment(const ShortText& comment) {
     if (!whole.starts_with(row.russian_lead.view())) continue;
     text.Append(row.english_lead);
     std::string_view rest = whole.substr(row.russian_lead.size());
-    const size_t middle = row.russian_middle.empty() ? std::string_view::npos
-                                                     : rest.find(row.russian_middle.view());
+    const size_t middle =
+        row.russian_middle.empty() ? std::string_view::npos : rest.find(row.russian_middle.view());
     if (middle != std::string_view::npos) {
       text.Append(rest.substr(0, middle)).Append(row.english_middle);
       rest.remove_prefix(middle + row.russian_middle.size());

@@ -35,7 +35,6 @@ class MessageText {
   char bytes_[kCapacity] = {};
 };
 
-
 // Appends code page 866 text as a reader is shown it: UTF-8, control bytes in caret notation.
 inline void AppendShown(MessageText& text, std::string_view cp866) {
   for (char c : cp866) {

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CmsRow{"SquareRoot", 0xFB, "√"}, CmsRow{"Numero", 0xFC, "№"},
                     CmsRow{"Currency", 0xFD, "\\u00A4"}, CmsRow{"BlackSquare", 0xFE, "■"},
                     CmsRow{"NoBreakSpace", 0xFF, "\\u00A0"}),
-    [](const testing::TestParamInfo<CmsRow>& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(CmsTextTest, MixedText) {
   EXPECT_EQ(CmsOf(support::Cp("Вместо 1") + "\xF8\x01"), "Вместо 1\\u00B0^A");

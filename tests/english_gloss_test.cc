@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlossRow{"UnknownArgument", "Неизвестный параметр float_tolerance",
                  "Unknown argument float_tolerance"},
         GlossRow{"NotOurs", "что-то другое", "что-то другое"}),
-    [](const testing::TestParamInfo<GlossRow>& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // A token long enough that the comment is cut before its closing words: the rest stays whole.
 TEST(CommentGlossTest, CutComment) {
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GlossRow{"Presentation", "PE Неверный формат вывода", "PE Presentation error"},
                     GlossRow{"Fail", "Облом", "Failure on the jury's side"},
                     GlossRow{"NotOurs", "Имя", "Имя"}),
-    [](const testing::TestParamInfo<GlossRow>& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(EnglishLineTest, NameAloneWithoutComment) {
   EXPECT_EQ(EnglishLine(ShortText("ok"), ShortText()).view(), "ok");

@@ -1,7 +1,4 @@
-  for (char c : text.view()) {
-    char shown[3];
-    Put(shown, ShownUtf8(static_cast<uint8_t>(c), shown));
-  }#include "library/platform/console.h"
+#include "library/platform/console.h"
 
 #include <cstdlib>
 
