@@ -1,6 +1,7 @@
 #include "library/platform/console.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "library/code_page.h"
 #include "library/platform/console_device.h"
@@ -14,9 +15,15 @@ char pending[4096];
 size_t pending_size = 0;
 uint8_t color_in_force = kRestingColor;
 
+// A terminal that says it is dumb takes neither colour sequences nor the bell.
+bool TerminalControlsWanted() {
+  const char* term = std::getenv("TERM");
+  return console_device::IsTerminal() && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
 bool ColorsWanted() {
   const char* no_color = std::getenv("NO_COLOR");
-  return (no_color == nullptr || no_color[0] == '\0') && console_device::IsTerminal();
+  return (no_color == nullptr || no_color[0] == '\0') && TerminalControlsWanted();
 }
 
 void Send() {
@@ -71,7 +78,7 @@ void WriteConsoleLineEnd() {
 
 void SoundTone(unsigned frequency_hz, unsigned duration_ms) {
   Send();
-  console_device::Tone(frequency_hz, duration_ms);
+  console_device::Tone(frequency_hz, duration_ms, TerminalControlsWanted());
 }
 
 void FlushConsole(bool at_exit) {

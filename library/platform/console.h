@@ -23,7 +23,7 @@ void WriteConsoleUtf8(std::string_view utf8);
 
 void WriteConsoleLineEnd();
 
-// The 100 Hz tone: the terminal's bell where there is one, then the wait, terminal or not.
+// The 100 Hz tone: the bell on a terminal that is not dumb, then the wait, terminal or not.
 void SoundTone(unsigned frequency_hz, unsigned duration_ms);
 
 // Sends what was collected; restores the resting colour first when `at_exit` is set.
