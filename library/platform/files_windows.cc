@@ -1,5 +1,3 @@
-if (file == INVALID_HANDLE_VALUE) return false;
-const bool written = WriteAll(file, data, size);
 #include <windows.h>
 
 #include <cwchar>
