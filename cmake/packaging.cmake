@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 # What is installed: a further program, or a further page in doc/, is one more word here.
-set(realcheck_programs realcheck)
+set(realcheck_programs realcheck realcheck-validator realcheck-cms)
 set(realcheck_man_pages realcheck.1)
 
 # Nobody answers mail for the project yet: a reserved domain that can never deliver.

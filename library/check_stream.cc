@@ -53,12 +53,24 @@ constinit CheckStream OutputStream(output_buffer, sizeof(output_buffer));
 constinit CheckStream AnswerStream(answer_buffer, sizeof(answer_buffer));
 
 void CheckStream::Open(const ShortText& name, const platform::NativeChar* path, StreamRole role) {
+  Attach(name, platform::OpenForReading(path), role);
+}
+
+void CheckStream::OpenStandardInput(const ShortText& name, StreamRole role) {
+  platform::OpenedFile opened;
+  opened.handle = platform::StandardInputFile();
+  // Standard input is there or it is not: nothing else can fail.
+  if (opened.handle == platform::kNoFile) opened.failure = platform::OpenFailure::kMissing;
+  Attach(name, opened, role);
+}
+
+void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& opened,
+                         StreamRole role) {
   name_ = name;
   role_ = role;
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
-  const platform::OpenedFile opened = platform::OpenForReading(path);
   file_ = opened.handle;
   if (file_ == platform::kNoFile) {
     // The contestant is blamed for a missing output, and only for that: permissions, limits and

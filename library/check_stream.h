@@ -39,6 +39,8 @@ class CheckStream {
   // name as messages show it. A missing output file ends the run; a missing input or answer file
   // reads as empty.
   void Open(const ShortText& name, const platform::NativeChar* path, StreamRole role);
+  // The same over standard input, which is always open; `name` stands for it in messages.
+  void OpenStandardInput(const ShortText& name, StreamRole role);
 
   void Advance();
   void SkipChars(const CharSet& set);
@@ -62,6 +64,8 @@ class CheckStream {
   StreamRole role() const { return role_; }
 
  private:
+  // Binds the stream to a file opened (or not, and why) by the caller.
+  void Attach(const ShortText& name, const platform::OpenedFile& opened, StreamRole role);
   // Makes the next block of the file available; false at the end of its data.
   bool Refill();
   // Finds, from next_, the first byte outside `set` or equal to the end marker.

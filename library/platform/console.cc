@@ -63,17 +63,12 @@ void SetConsoleColor(uint8_t color) {
 
 void WriteConsoleText(const ShortText& text) {
   for (char c : text.view()) {
-    const uint8_t byte = static_cast<uint8_t>(c);
-    // Control bytes come from contestants' files: never let them drive the terminal.
-    if (byte < 0x20 || byte == 0x7F) {
-      const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-      Put(caret, 2);
-    } else {
-      char utf8[3];
-      Put(utf8, Utf8FromCp866(byte, utf8));
-    }
+    char shown[3];
+    Put(shown, ShownUtf8(static_cast<uint8_t>(c), shown));
   }
 }
+
+void WriteConsoleUtf8(std::string_view utf8) { Put(utf8.data(), utf8.size()); }
 
 void WriteConsoleLineEnd() {
   size_t size = 0;
