@@ -18,9 +18,9 @@ inline constexpr char kJudgedAnswerName[] = "answer.txt";
 inline constexpr char kJudgedResultName[] = "result.txt";
 
 struct JudgedCase {
-  std::string_view input;  // only its first bytes are ever read
-  std::string_view output;
-  std::string_view answer;
+  std::string_view input = {};  // only its first bytes are ever read
+  std::string_view output = {};
+  std::string_view answer = {};
   bool result_file_named = false;
   bool terminal = false;  // standard error is a terminal: colours and the bell
 };
