@@ -63,12 +63,13 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   run.result_file = memory::ResultFileBytes();
 
   // The answer is read first; the output's token only when the answer's is a number.
-  for (std::string_view file : {judged.answer, judged.output}) {
+  for (const bool answer : {true, false}) {
     ShortText token;
-    if (!FirstToken(file, token)) break;
+    if (!FirstToken(answer ? judged.answer : judged.output, token)) break;
     const NumberRejection rejection = ExplainRejection(token);
     if (rejection.rule != NumberRule::kAccepted) {
       run.token_refused = true;
+      run.refused_in_answer = answer;
       run.refused_token = token;
       run.rejection = rejection;
       break;

@@ -33,6 +33,7 @@ struct JudgedRun {
   // The first token the number syntax refused, with the rule that refused it, when the run
   // read one: the answer's first token, or else the output's.
   bool token_refused = false;
+  bool refused_in_answer = false;  // rather than in the output
   ShortText refused_token;
   NumberRejection rejection;
 };
