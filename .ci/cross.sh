@@ -3,7 +3,8 @@
 # qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
 # number corpus of each with this machine's, runs the whole end-to-end suite against each build
 # under its emulator with the native expected bytes, and builds the packages into build/packages
-# (.deb for amd64 and arm64, .zip for Windows), each unpacked and run on the examples it ships.
+# (.deb for amd64 and arm64, both checked by lintian, .zip for Windows), each unpacked and run on
+# the examples it ships.
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ step() {
 
 step "Cross toolchains, qemu-user and Wine"
 packages=(g++ cmake ninja-build libgtest-dev g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix
-          qemu-user wine wine64)
+          qemu-user wine wine64 lintian)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -60,6 +61,9 @@ for build in release aarch64 windows; do
 done
 rm -rf build/packages/_CPack_Packages
 ls -l build/packages
+
+step "Packages: lintian on each .deb, failing on any error or warning"
+lintian --fail-on error,warning build/packages/*.deb
 
 step "Packages: each one unpacked, its checker run on the examples it ships"
 # An executable of another platform is started through a small script with its emulator.

@@ -1,6 +1,6 @@
 // The checker for a problem whose answer is one real number: the contestant's number is accepted
 // when it differs from the jury's by less than 1e-4.
-#include "checker/real_answer.h"
+#include "library/real_answer.h"
 #include "library/startup.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,18 @@
-# Installation and packages: the checker, its manual page, the README and the example tests; a .deb
-# for Linux (amd64 or arm64, after the target processor) and a .zip for Windows.
+# Installation and packages: the programs, their manual pages, the README, the licence and the
+# example tests; a .deb for Linux (amd64 or arm64, after the target processor) and a .zip for
+# Windows. Both carry the project's version.
 include(GNUInstallDirs)
 
+# What is installed: a further program, or a further page in doc/, is one more word here.
+set(realcheck_programs realcheck realcheck-validator realcheck-cms)
+set(realcheck_man_pages realcheck.1)
+
+# Nobody answers mail for the project yet: a reserved domain that can never deliver.
+set(realcheck_maintainer "realcheck developers <maintainers@realcheck.invalid>")
+set(realcheck_debian_revision 1)
+
 if(WIN32)
-  # A Windows user unpacks one folder: the executable with its documents beside it.
+  # A Windows user unpacks one folder: the executables with their documents beside them.
   set(realcheck_bin_dir .)
   set(realcheck_doc_dir .)
 else()
@@ -11,34 +20,105 @@ else()
   set(realcheck_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-install(TARGETS realcheck RUNTIME DESTINATION ${realcheck_bin_dir})
+install(TARGETS ${realcheck_programs} RUNTIME DESTINATION ${realcheck_bin_dir})
+# Installed stripped with or without --strip, and without the compilers' notes, as Debian wants
+# them: symbols are of use in the build tree only.
+if(CMAKE_STRIP)
+  foreach(program IN LISTS realcheck_programs)
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${realcheck_bin_dir}/$<TARGET_FILE_NAME:${program}>")
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment
+                                          --remove-section=.note \"${installed}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${realcheck_doc_dir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
         USE_SOURCE_PERMISSIONS)
 
-if(NOT WIN32)
-  # Installed compressed, as Debian keeps manual pages; -n leaves no time stamp in the archive.
-  find_program(REALCHECK_GZIP gzip)
-  set(man_page ${PROJECT_SOURCE_DIR}/doc/realcheck.1)
-  if(REALCHECK_GZIP)
-    set(man_page_gz ${PROJECT_BINARY_DIR}/doc/realcheck.1.gz)
-    add_custom_command(OUTPUT ${man_page_gz}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
-                       COMMAND ${REALCHECK_GZIP} -9 -n -c ${man_page} > ${man_page_gz}
-                       DEPENDS ${man_page}
-                       COMMENT "Compressing the manual page")
-    add_custom_target(realcheck_man_page ALL DEPENDS ${man_page_gz})
-    install(FILES ${man_page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${realcheck_doc_dir})
+else()
+  # Debian's form of each document: compressed without a time stamp (-n), and the licence as
+  # the copyright file.
+  find_program(REALCHECK_GZIP gzip REQUIRED)
+  set(generated ${PROJECT_BINARY_DIR}/packaging)
+  file(MAKE_DIRECTORY ${generated})
+  function(realcheck_compressed source target)
+    add_custom_command(OUTPUT ${source}.gz
+                       COMMAND ${REALCHECK_GZIP} -9 -n -c ${source} > ${source}.gz
+                       DEPENDS ${source})
+    add_custom_target(${target} ALL DEPENDS ${source}.gz)
+  endfunction()
+
+  # The pages name the package in their footer; the installed ones name its version too.
+  foreach(page IN LISTS realcheck_man_pages)
+    set(source ${PROJECT_SOURCE_DIR}/doc/${page})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REGEX REPLACE "(\n\\.TH [^ ]+ [^ ]+ [^ ]+) realcheck " "\\1 \"realcheck ${PROJECT_VERSION}\" "
+                         text "${text}")
+    file(WRITE ${generated}/${page} "${text}")
+    realcheck_compressed(${generated}/${page} realcheck_man_${page})
+    string(REGEX MATCH "[0-9]+$" section ${page})
+    install(FILES ${generated}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  endforeach()
+
+  set(realcheck_debian_version ${PROJECT_VERSION}-${realcheck_debian_revision})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${generated}/changelog @ONLY)
+  realcheck_compressed(${generated}/changelog realcheck_changelog)
+  install(FILES ${generated}/changelog.gz DESTINATION ${realcheck_doc_dir}
+          RENAME changelog.Debian.gz)
+
+  # The machine-readable form, with the text of LICENSE; Debian's name for the MIT licence is
+  # Expat.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
+  set(holder "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" terms "${licence}")
+  string(STRIP "${terms}" terms)
+  string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REGEX REPLACE "\n" "\n " terms " ${terms}")
+  file(WRITE ${generated}/copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: realcheck\n"
+       "Upstream-Contact: ${realcheck_maintainer}\n"
+       "\n"
+       "Files: *\n"
+       "Copyright: ${holder}\n"
+       "License: Expat\n"
+       "Comment: the MIT licence, as in the file LICENSE of the sources\n"
+       "\n"
+       "License: Expat\n"
+       "${terms}\n")
+  install(FILES ${generated}/copyright DESTINATION ${realcheck_doc_dir})
+
+  # Each override with its reason, for lintian.
+  set(overrides "")
+  if(REALCHECK_STATIC)
+    foreach(program IN LISTS realcheck_programs)
+      string(APPEND overrides
+             "# Static on purpose: one file that starts fast, needs no library of any version and\n"
+             "# gives the same verdicts on every machine.\n"
+             "realcheck: statically-linked-binary [usr/bin/${program}]\n")
+    endforeach()
   endif()
+  string(APPEND overrides
+         "# Not uploaded to Debian: there is no bug of Debian's for the first entry to close.\n"
+         "realcheck: initial-upload-closes-no-bugs [usr/share/doc/realcheck/changelog.Debian.gz:1]\n"
+         "# The result file's key is spelled so on purpose: testing systems match it as written.\n"
+         "realcheck: spelling-error-in-binary optinal optional [usr/bin/realcheck]\n"
+         "realcheck: typo-in-manual-page optinal optional [usr/share/man/man1/realcheck.1.gz:*]\n")
+  file(WRITE ${generated}/lintian-overrides "${overrides}")
+  install(FILES ${generated}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME realcheck)
 endif()
 
 set(CPACK_PACKAGE_NAME realcheck)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "realcheck developers")
-set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CONTACT "${realcheck_maintainer}")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
@@ -47,6 +127,8 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE ${realcheck_debian_revision})
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${realcheck_maintainer}")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   # Debian's name for the target processor, not the build machine's (dpkg would tell that one).
   if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
@@ -64,8 +146,9 @@ else()
          "whose answer is one real number. It accepts the contestant's number when it\n"
          "differs from the jury's by less than 1e-4, and reports the verdict on the\n"
          "console, in a result file and in its exit status. Numbers are computed in\n"
-         "the 80-bit x87 format in software, so every machine gives the same verdict.")
-  # The executable is static: it needs no other package.
+         "the 80-bit x87 format in software, so every machine gives the same verdict.\n"
+         "Released under the MIT licence.")
+  # The executables are static: they need no other package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 endif()
 

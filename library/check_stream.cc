@@ -3,6 +3,7 @@
 #include "library/blank_scan.h"
 #include "library/code_page.h"
 #include "library/number_text.h"
+#include "library/verdict.h"
 
 namespace realcheck {
 
@@ -27,12 +28,20 @@ constinit CheckStream OutputStream(output_buffer, sizeof(output_buffer));
 constinit CheckStream AnswerStream(answer_buffer, sizeof(answer_buffer));
 
 void CheckStream::Open(const ShortText& name, const platform::NativeChar* path, StreamRole role) {
+  Attach(name, platform::OpenForReading(path), role);
+}
+
+void CheckStream::OpenStandardInput(const ShortText& name, StreamRole role) {
+  Attach(name, platform::StandardInputFile(), role);
+}
+
+void CheckStream::Attach(const ShortText& name, platform::FileHandle file, StreamRole role) {
   name_ = name;
   role_ = role;
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
-  file_ = platform::OpenForReading(path);
+  file_ = file;
   if (file_ == platform::kNoFile) {
     // The contestant is blamed for a missing output; a missing jury file reads as empty, and
     // the first token asked of it fails the run.
@@ -112,6 +121,12 @@ void CheckStream::Close() {
   if (file_ == platform::kNoFile) return;
   platform::CloseFile(file_);
   file_ = platform::kNoFile;
+}
+
+void CloseStreams() {
+  InputStream.Close();
+  OutputStream.Close();
+  AnswerStream.Close();
 }
 
 }  // namespace realcheck

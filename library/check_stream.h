@@ -10,7 +10,7 @@
 #include "library/platform/files.h"
 #include "library/platform/native.h"
 #include "library/short_text.h"
-#include "library/verdict.h"
+#include "library/verdict_code.h"
 
 namespace realcheck {
 
@@ -39,6 +39,8 @@ class CheckStream {
   // name as messages show it. A missing output file ends the run; a missing input or answer file
   // reads as empty.
   void Open(const ShortText& name, const platform::NativeChar* path, StreamRole role);
+  // The same over standard input, which is always open; `name` stands for it in messages.
+  void OpenStandardInput(const ShortText& name, StreamRole role);
 
   void Advance();
   void SkipChars(const CharSet& set);
@@ -62,6 +64,8 @@ class CheckStream {
   StreamRole role() const { return role_; }
 
  private:
+  // Binds the stream to a file opened (or not: kNoFile) by the caller.
+  void Attach(const ShortText& name, platform::FileHandle file, StreamRole role);
   // Makes the next block of the file available; false at the end of its data.
   bool Refill();
   // Finds, from next_, the first byte outside `set` or equal to the end marker.
@@ -81,6 +85,9 @@ class CheckStream {
 extern CheckStream InputStream;
 extern CheckStream OutputStream;
 extern CheckStream AnswerStream;
+
+// Closes the three streams' files in the order they were opened, ignoring errors.
+void CloseStreams();
 
 }  // namespace realcheck
 

@@ -19,4 +19,13 @@ size_t Utf8FromCp866(uint8_t byte, char out[3]) {
   return 3;
 }
 
+size_t ShownUtf8(uint8_t byte, char out[3]) {
+  if (byte < 0x20 || byte == 0x7F) {
+    out[0] = '^';
+    out[1] = static_cast<char>(byte ^ 0x40);
+    return 2;
+  }
+  return Utf8FromCp866(byte, out);
+}
+
 }  // namespace realcheck

@@ -97,6 +97,11 @@ consteval ShortText Cp866(std::u8string_view utf8) {
 // Writes the UTF-8 form of one code page 866 byte; gives its length (1 to 3).
 size_t Utf8FromCp866(uint8_t byte, char out[3]);
 
+// One byte as a message shows it to a reader: the control bytes 0x00 to 0x1F and 0x7F in caret
+// notation (^@ to ^_, ^?), so that a contestant's file cannot drive a terminal; every other byte as
+// its character's UTF-8. Gives the length (1 to 3).
+size_t ShownUtf8(uint8_t byte, char out[3]);
+
 }  // namespace realcheck
 
 #endif  // REALCHECK_LIBRARY_CODE_PAGE_H_

@@ -4,6 +4,7 @@
 #include "library/code_page.h"
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
+#include "library/result_file.h"
 #include "library/verdict.h"
 
 namespace realcheck {
@@ -22,8 +23,8 @@ void StartUp(int argc, char** argv) {
 
   // An empty fourth word names no file: the console line is written instead.
   if (count == 4 && !platform::ArgumentIsEmpty(4)) {
-    ResultFileName = platform::ArgumentText(4);
-    ResultFilePath = platform::NativeArgument(4);
+    ResultFile.name = platform::ArgumentText(4);
+    ResultFile.path = platform::NativeArgument(4);
   }
 
   // In this order: a missing output file is reported before the answer file is touched.

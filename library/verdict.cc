@@ -5,11 +5,11 @@
 #include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
+#include "library/result_file.h"
 
 namespace realcheck {
 
-ShortText ResultFileName;
-const platform::NativeChar* ResultFilePath = nullptr;
+constinit ResultFileTarget ResultFile;
 
 namespace {
 
@@ -31,100 +31,129 @@ constexpr uint8_t kColorYellow = 14;
 constexpr unsigned kToneHz = 100;
 constexpr unsigned kToneMs = 30;
 
-// Set once the result file has failed, so that the failure it causes does not try it again.
-bool result_file_failed = false;
+constinit VerdictCarrier carrier = CarryOutVerdict;
 
-void WriteResultFile(Verdict code, const ShortText& name, const ShortText& comment) {
-  // Three lines of at most 25 + 255 + 2 bytes each.
-  char bytes[3 * (32 + ShortText::kMaxLength)];
-  size_t size = 0;
+void FormResultFile(VerdictReport& report) {
+  size_t& size = report.result_size;
   auto put = [&](std::string_view piece) {
-    for (char c : piece) bytes[size++] = c;
+    for (char c : piece) report.result_bytes[size++] = c;
   };
   put(".Quorvex Result Number = ");
-  put(std::string_view("012345").substr(code, 1));
+  put(std::string_view("01234").substr(report.code, 1));
   put("\r\n.Result name (optinal) = ");
-  put(name.view());
+  put(report.name.view());
   put("\r\n.Check Comments = ");
-  put(comment.view());
+  put(report.comment.view());
   put("\r\n");
-  if (!platform::WriteNewFile(ResultFilePath, bytes, size)) {
-    result_file_failed = true;
-    Finish(VerdictFail, kCannotWriteResult);
-  }
 }
 
-}  // namespace
-
-void ShowColored(uint8_t color, const ShortText& text) {
-  if (!ResultFileName.empty()) return;
+// Writes the text in the colour, then returns to the resting colour; silent when a result file is
+// named.
+void ShowColored(bool console_line, uint8_t color, const ShortText& text) {
+  if (!console_line) return;
   platform::SetConsoleColor(color);
   platform::WriteConsoleText(text);
   platform::SetConsoleColor(platform::kRestingColor);
 }
 
-void Finish(Verdict verdict, const ShortText& comment_given) {
-  // 1. Our own copy: the caller's text may live in a stream that is about to be closed.
-  ShortText comment = comment_given;
+void ShowVerdictName(const VerdictReport& report) {
+  if (report.color_first) platform::SetConsoleColor(report.color);
+  if (report.tone) platform::SoundTone(kToneHz, kToneMs);
+  ShowColored(report.console_line, report.color, report.name);
+}
 
-  // 2. An accepted answer must be followed by nothing but blanks.
+void ShowVerdictEnd(const VerdictReport& report) {
+  ShowColored(report.console_line, platform::kRestingColor, report.console_text);
+  platform::WriteConsoleLineEnd();
+}
+
+}  // namespace
+
+VerdictReport DescribeVerdict(Verdict verdict, const ShortText& comment, bool result_file_named,
+                              bool result_file_failed) {
+  VerdictReport report;
+  report.code = verdict;
+  report.comment = comment;
+  switch (verdict) {
+    case VerdictFail:
+      report.name = kNameFail;
+      report.color = kColorLightRed;
+      report.tone = true;
+      break;
+    case VerdictExtraOutput:
+      report.code = VerdictPresentation;
+      report.name = kNamePresentation;
+      report.color = kColorLightCyan;
+      report.comment = kExtraOutput;
+      break;
+    case VerdictPresentation:
+      report.name = kNamePresentation;
+      report.color = kColorLightRed;
+      break;
+    case VerdictOk:
+      report.name = kNameOk;
+      report.color = kColorLightGreen;
+      break;
+    case VerdictPartial:
+      report.name = kNamePartial;
+      report.color = kColorYellow;
+      break;
+    case VerdictWrongAnswer:
+      report.name = kNameWrongAnswer;
+      report.color = kColorLightRed;
+      report.color_first = true;
+      break;
+    default:
+      return DescribeVerdict(VerdictFail, kUnknownCode, result_file_named, result_file_failed);
+  }
+  report.console_line = !result_file_named;
+  report.console_text = Join(" ", report.comment, " ");
+  report.writes_result_file = result_file_named && !result_file_failed;
+  if (report.writes_result_file) FormResultFile(report);
+  report.closes_streams = report.code != VerdictFail;
+  if (report.code == VerdictFail) {
+    report.exit_status = VerdictFail;
+  } else {
+    report.exit_status = report.code == VerdictOk || result_file_named ? 0 : report.code;
+  }
+  return report;
+}
+
+void SetVerdictCarrier(VerdictCarrier new_carrier) { carrier = new_carrier; }
+
+void Finish(Verdict verdict, const ShortText& comment_given) {
+  // Our own copy: the caller's text may belong to something the checks below change.
+  const ShortText comment = comment_given;
+
+  // An accepted answer must be followed by nothing but blanks.
   if (verdict == VerdictOk) {
     OutputStream.SkipChars(BlankChars);
     if (!OutputStream.AtEnd()) Finish(VerdictExtraOutput, kExtraOutput);
   }
 
-  // 3. The verdict's name, in its colour.
-  ShortText name;
-  switch (verdict) {
-    case VerdictFail:
-      platform::SoundTone(kToneHz, kToneMs);
-      name = kNameFail;
-      ShowColored(kColorLightRed, name);
-      break;
-    case VerdictExtraOutput:
-      name = kNamePresentation;
-      ShowColored(kColorLightCyan, name);
-      verdict = VerdictPresentation;
-      comment = kExtraOutput;
-      break;
-    case VerdictPresentation:
-      name = kNamePresentation;
-      ShowColored(kColorLightRed, name);
-      break;
-    case VerdictOk:
-      name = kNameOk;
-      ShowColored(kColorLightGreen, name);
-      break;
-    case VerdictPartial:
-      name = kNamePartial;
-      ShowColored(kColorYellow, name);
-      break;
-    case VerdictWrongAnswer:
-      // Stays in force over the line end when a result file silences the coloured text.
-      platform::SetConsoleColor(kColorLightRed);
-      name = kNameWrongAnswer;
-      ShowColored(kColorLightRed, name);
-      break;
-    default:
-      Finish(VerdictFail, kUnknownCode);
+  carrier(DescribeVerdict(verdict, comment, ResultFile.named(), ResultFile.failed));
+  // A carrier always ends the run; should one ever return, the run still ends as a failure.
+  platform::EndProcess(VerdictFail);
+}
+
+void ShowVerdictLine(const VerdictReport& report) {
+  ShowVerdictName(report);
+  ShowVerdictEnd(report);
+}
+
+void CarryOutVerdict(const VerdictReport& report) {
+  ShowVerdictName(report);
+  if (report.writes_result_file &&
+      !platform::WriteNewFile(ResultFile.path, report.result_bytes, report.result_size)) {
+    ResultFile.failed = true;
+    Finish(VerdictFail, kCannotWriteResult);
   }
+  ShowVerdictEnd(report);
 
-  // 4. The result file.
-  if (!ResultFileName.empty() && !result_file_failed) WriteResultFile(verdict, name, comment);
-
-  // 5, 6. The comment, then the line end that every run writes.
-  ShowColored(platform::kRestingColor, Join(" ", comment, " "));
-  platform::WriteConsoleLineEnd();
-
-  // 7. A failure ends at once.
-  if (verdict == VerdictFail) platform::EndProcess(VerdictFail);
-
-  // 8, 9.
-  InputStream.Close();
-  OutputStream.Close();
-  AnswerStream.Close();
+  if (!report.closes_streams) platform::EndProcess(report.exit_status);
+  CloseStreams();
   platform::SetConsoleColor(platform::kRestingColor);
-  platform::EndProcess(verdict == VerdictOk || !ResultFileName.empty() ? 0 : verdict);
+  platform::EndProcess(report.exit_status);
 }
 
 }  // namespace realcheck

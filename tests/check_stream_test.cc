@@ -322,7 +322,8 @@ TEST_P(StreamBytesTest, AtEndStaysAtEnd) {
   EXPECT_TRUE(stream->AtEnd());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffers, StreamBytesTest, ::testing::ValuesIn(kBufferSizes));
+INSTANTIATE_TEST_SUITE_P(Buffers, StreamBytesTest, ::testing::ValuesIn(kBufferSizes),
+                         [](const auto& row) { return "Buffer" + std::to_string(row.param); });
 
 TEST_F(StreamTest, FirstCharacterLoadedByOpen) {
   Write("f", "\r\n");

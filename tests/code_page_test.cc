@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "library/short_text.h"
-#include "tests/e2e/cp866_table.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
@@ -25,13 +25,13 @@ std::string Utf8Of(uint8_t byte) {
 
 TEST(Cp866TableTest, MatchesTypedTable) {
   for (size_t i = 0; i < 128; ++i) {
-    EXPECT_EQ(kCp866UpperHalf[i], e2e::kCp866High[i]) << "byte 0x" << std::hex << (0x80 + i);
+    EXPECT_EQ(kCp866UpperHalf[i], support::kCp866High[i]) << "byte 0x" << std::hex << (0x80 + i);
   }
 }
 
 TEST(Cp866TableTest, MatchesIconv) {
   if (std::system("command -v iconv >/dev/null 2>&1") != 0) GTEST_SKIP() << "no iconv";
-  e2e::TempDir dir("code_page");
+  support::TempDir dir("code_page");
   ASSERT_TRUE(dir.ok());
   std::string upper;
   for (int b = 0x80; b <= 0xFF; ++b) upper += static_cast<char>(b);
@@ -52,8 +52,8 @@ TEST(Cp866TableTest, MatchesIconv) {
 
 TEST(Utf8FromCp866Test, EveryByte) {
   for (int b = 0; b < 256; ++b) {
-    const std::string expected =
-        b < 0x80 ? std::string(1, static_cast<char>(b)) : e2e::Utf8Of(e2e::kCp866High[b - 0x80]);
+    const std::string expected = b < 0x80 ? std::string(1, static_cast<char>(b))
+                                          : support::Utf8Of(support::kCp866High[b - 0x80]);
     EXPECT_EQ(Utf8Of(static_cast<uint8_t>(b)), expected) << "byte " << b;
   }
 }

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/cp866_table.h"
-#include "tests/e2e/process.h"
-#include "tests/e2e/scenario.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/launcher.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texts.h"
 
-namespace realcheck::e2e {
+namespace realcheck::support {
 namespace {
 
 const std::vector<std::string> kArgs = {"in.txt", "out.txt", "ans.txt"};
@@ -79,17 +79,17 @@ std::vector<TerminalCase> Cases() {
       // With a result file only the line end is written. The wrong answer sets light red before
       // its silenced name, so the line end goes out in it, and closing down restores the rest.
       {"WrongAnswerWithResult", Files("1.5", "2"), kArgsWithResult, 0, "\x1b[91m\n\x1b[0m",
-       ResultFile(2, Cp("WA Неверный ответ"), Cp("Вместо 1.5000000000 должно быть 2.0000000000"))},
-      {"AcceptedWithResult", Files("2", "2"), kArgsWithResult, 0, "\n", ResultFile(0, "ok", "")},
+       ResultFileBytes(Wrong("1.5000000000", "2.0000000000"))},
+      {"AcceptedWithResult", Files("2", "2"), kArgsWithResult, 0, "\n",
+       ResultFileBytes(Accepted())},
       {"PresentationWithResult", Files("abc", "2"), kArgsWithResult, 0, "\n",
-       ResultFile(3, Cp("PE Неверный формат вывода"),
-                  Cp("PE Вместо \"abc\" ожидалось вещественное"))},
+       ResultFileBytes(Presentation(NotReal("abc")))},
       {"FailWithResult",
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgsWithResult,
        4,
        "\a\n",
-       ResultFile(4, Cp("Облом"), Cp("PE Неожиданный конец файла (ans.txt)"))},
+       ResultFileBytes(Failure(WithName(kUnexpectedEnd, "ans.txt")))},
       // The wrong answer's light red is in force when the result file fails; the failure it turns
       // into sounds the bell and writes its line end in that colour, and, ending at once without
       // the wrong answer's closing step, leaves the reset to the way out.
@@ -108,8 +108,7 @@ std::vector<TerminalCase> Cases() {
        NoColor::kSet},
       {"NoColorAccepted", Files("2", "2"), kArgs, 0, "ok  \n", std::nullopt, NoColor::kSet},
       {"NoColorWrongAnswerWithResult", Files("1.5", "2"), kArgsWithResult, 0, "\n",
-       ResultFile(2, Cp("WA Неверный ответ"), Cp("Вместо 1.5000000000 должно быть 2.0000000000")),
-       NoColor::kSet},
+       ResultFileBytes(Wrong("1.5000000000", "2.0000000000")), NoColor::kSet},
       {"NoColorFailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4, "\a\n",
        std::nullopt, NoColor::kSet},
       {"EmptyNoColorKeepsColours", Files("2", "2"), kArgs, 0, "\x1b[92mok\x1b[0m  \n", std::nullopt,
@@ -119,15 +118,14 @@ std::vector<TerminalCase> Cases() {
        "\x1b[93mPC Частично-верный ответ\x1b[0m c \n", std::nullopt, NoColor::kUnset,
        Program::kProbe, 1},
       {"ProbePartialWithResult", Files("2", "2"), kArgsWithResult, 0, "\n",
-       ResultFile(1, Cp("PC Частично-верный ответ"), "c"), NoColor::kUnset, Program::kProbe, 1},
+       ResultFileBytes({kPartial, "c"}), NoColor::kUnset, Program::kProbe, 1},
       {"ProbeUnknownCode", Files("2", "2"), kArgs, 4,
        "\a\x1b[91mОблом\x1b[0m Неизвестный код ??? \n", std::nullopt, NoColor::kUnset,
        Program::kProbe, 9},
       {"ProbeUnknownCodeWithResult", Files("2", "2"), kArgsWithResult, 4, "\a\n",
-       ResultFile(4, Cp("Облом"), Cp("Неизвестный код ???")), NoColor::kUnset, Program::kProbe,
-       200},
+       ResultFileBytes(Failure(kUnknownCode)), NoColor::kUnset, Program::kProbe, 200},
       {"ProbeWrongAnswerWithResult", Files("2", "2"), kArgsWithResult, 0, "\x1b[91m\n\x1b[0m",
-       ResultFile(2, Cp("WA Неверный ответ"), "c"), NoColor::kUnset, Program::kProbe, 2},
+       ResultFileBytes({kWrongAnswer, "c"}), NoColor::kUnset, Program::kProbe, 2},
       {"ProbeFailInsideWrongAnswer", Files("2", "2"), kArgsResultInMissingFolder, 4,
        "\x1b[91m\a\n\x1b[0m", std::nullopt, NoColor::kUnset, Program::kProbe, 2},
   };
@@ -145,14 +143,7 @@ TEST_P(TerminalTest, Bytes) {
   TempDir dir("pty");
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected_entries;
-  for (const Entry& entry : c.entries) {
-    if (entry.bytes) {
-      ASSERT_TRUE(dir.WriteFile(entry.path, *entry.bytes));
-    } else {
-      ASSERT_TRUE(dir.MakeDir(entry.path));
-    }
-    AddWithParents(entry.path, expected_entries);
-  }
+  ASSERT_TRUE(MakeEntries(dir, c.entries, expected_entries));
   if (c.result) expected_entries.insert("res.txt");
 
   int master = -1;
@@ -165,32 +156,33 @@ TEST_P(TerminalTest, Bytes) {
   cfmakeraw(&mode);
   ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
 
-  RunOptions options;
-  options.folder = dir.path();
-  options.stderr_handle = Handle::kGiven;
-  options.given_stderr = internal::Lifted(slave);
-  options.drain_fd = internal::Lifted(master);
+  Launch launch;
+  launch.folder = dir.path();
+  launch.err = Given(slave);
+  launch.drain_fd = master;
   switch (c.no_color) {
     case NoColor::kUnset:
-      options.env.push_back({"NO_COLOR", std::nullopt});
+      launch.env.push_back({"NO_COLOR", std::nullopt});
       break;
     case NoColor::kEmpty:
-      options.env.push_back({"NO_COLOR", ""});
+      launch.env.push_back({"NO_COLOR", ""});
       break;
     case NoColor::kSet:
-      options.env.push_back({"NO_COLOR", "1"});
+      launch.env.push_back({"NO_COLOR", "1"});
       break;
   }
   if (c.probe_verdict) {
-    options.env.push_back({"REALCHECK_PROBE_VERDICT", std::to_string(*c.probe_verdict)});
-    options.env.push_back({"REALCHECK_PROBE_COMMENT_LENGTH", std::nullopt});
-    options.env.push_back({"REALCHECK_PROBE_COMMENT", "c"});
+    const std::vector<EnvSetting> probe = ProbeEnv(*c.probe_verdict, "c");
+    launch.env.insert(launch.env.end(), probe.begin(), probe.end());
   }
-  const RunResult run = e2e::Run(Command(c.program, c.args), options);
+  Child child;
+  child.Start(Command(c.program, c.args), launch);
+  // The master side reports its end only once no slave descriptor is left open.
+  close(slave);
+  close(master);
+  const RunResult run = child.Wait();
 
-  ASSERT_TRUE(run.started);
-  ASSERT_FALSE(run.timed_out);
-  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
+  ASSERT_TRUE(Ended(run));
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.drained, WithConsoleLineEnds(c.terminal));
   EXPECT_EQ(run.out, "");
@@ -204,4 +196,4 @@ INSTANTIATE_TEST_SUITE_P(Console, TerminalTest, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace realcheck::e2e
+}  // namespace realcheck::support

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/cp866_table.h"
-#include "tests/e2e/probe_pattern.h"
-#include "tests/e2e/scenario.h"
+#include "tests/support/probe_pattern.h"
+#include "tests/support/scenario.h"
+#include "tests/support/texts.h"
 
-namespace realcheck::e2e {
+namespace realcheck::support {
 namespace {
 
 using namespace std::string_literals;
@@ -43,38 +43,6 @@ const std::string kDeepCyrillicAns = kDeepCyrillic + "ans.txt";
 // "выход" in code page 866: a name that is not UTF-8 and enters messages byte for byte.
 const std::string kRawName = "\xA2\xEB\xE5\xAE\xA4.txt";
 
-const std::string kUsage =
-    "Программа должна запускаться с параметрами: "
-    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]";
-
-std::string NotReal(std::string_view token) {
-  return Cp("PE Вместо \"") + std::string(token) + Cp("\" ожидалось вещественное");
-}
-std::string WithName(std::string_view comment, std::string_view name) {
-  return (std::string(comment) + " (" + std::string(name) + ")").substr(0, 255);
-}
-const std::string kExtra = Cp("Лишняя информация в выходном файле");
-const std::string kUnexpectedEnd = Cp("PE Неожиданный конец файла");
-const std::string kTooLong = Cp("PE Слишком длинная строка во входном файле");
-
-std::string Missing(std::string_view name) {
-  return (Cp("PE Отсутствует файл ") + std::string(name)).substr(0, 255);
-}
-std::string ReadError(std::string_view name) {
-  return (Cp("Ошибка чтения ") + std::string(name)).substr(0, 255);
-}
-
-std::vector<EnvSetting> ProbeEnv(int verdict, std::string comment) {
-  return {{"REALCHECK_PROBE_VERDICT", std::to_string(verdict)},
-          {"REALCHECK_PROBE_COMMENT_LENGTH", std::nullopt},
-          {"REALCHECK_PROBE_COMMENT", std::move(comment)}};
-}
-std::vector<EnvSetting> ProbeLengthEnv(int verdict, size_t length) {
-  return {{"REALCHECK_PROBE_VERDICT", std::to_string(verdict)},
-          {"REALCHECK_PROBE_COMMENT_LENGTH", std::to_string(length)},
-          {"REALCHECK_PROBE_COMMENT", std::nullopt}};
-}
-
 std::string Bytes(int first, int last) {
   std::string bytes;
   for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
@@ -90,66 +58,61 @@ Row PosixOnly(Row row) {
 // Verdicts settled by comparing the two numbers.
 std::vector<Outcome> ComparisonOutcomes() {
   return {
-      {"WrongAnswer", Files("1.5", "2"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо 1.5000000000 должно быть 2.0000000000")},
-      {"DifferenceEqualToTolerance", Files("0.0001", "0"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо 0.0001000000 должно быть 0.0000000000")},
-      {"JustInsideBelow", Files("0.9999", "1"), kArgs, 0, kOk, ""},
-      {"JustOutsideAbove", Files("1.0001", "1"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо 1.0001000000 должно быть 1.0000000000")},
-      {"InsideAbove", Files("2.50009", "2.5"), kArgs, 0, kOk, ""},
-      {"SecondNumberAfterAccepted", Files("2 3", "2"), kArgs, 3, kPresentation, kExtra},
-      {"WordAfterWrongNumberUnread", Files("5 word", "2"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо 5.0000000000 должно быть 2.0000000000")},
-      {"NegativeZero", Files("-0", "1"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо -0.0000000000 должно быть 1.0000000000")},
-      {"NotANumber", Files("abc", "2"), kArgs, 3, kPresentation, NotReal("abc")},
-      {"EmptyOutput", Files("", "2"), kArgs, 3, kPresentation, kUnexpectedEnd},
-      {"BlankOutput", Files(" \t\r\n", "2"), kArgs, 3, kPresentation, kUnexpectedEnd},
-      {"EmptyAnswer", Files("2", ""), kArgs, 4, kFail, WithName(kUnexpectedEnd, "ans.txt")},
-      {"MalformedAnswer", Files("2", "x2"), kArgs, 4, kFail, WithName(NotReal("x2"), "ans.txt")},
-      {"EmptyAnswerBeforeBadOutput", Files("abc", ""), kArgs, 4, kFail,
-       WithName(kUnexpectedEnd, "ans.txt")},
-      {"BlanksAfterAccepted", Files("\r\n 2 \t\r\n  ", "2"), kArgs, 0, kOk, ""},
-      {"FormFeedAfterAccepted", Files("2 \f", "2"), kArgs, 3, kPresentation, kExtra},
-      {"NulAfterAccepted", Files("2 \0"s, "2"), kArgs, 3, kPresentation, kExtra},
-      {"LetterAfterAccepted", Files("2\nx", "2"), kArgs, 3, kPresentation, kExtra},
-      {"EndMarkerHidesTail", Files("2 \x1a garbage", "2"), kArgs, 0, kOk, ""},
+      {"WrongAnswer", Files("1.5", "2"), kArgs, Wrong("1.5000000000", "2.0000000000")},
+      {"DifferenceEqualToTolerance", Files("0.0001", "0"), kArgs,
+       Wrong("0.0001000000", "0.0000000000")},
+      {"JustInsideBelow", Files("0.9999", "1"), kArgs, Accepted()},
+      {"JustOutsideAbove", Files("1.0001", "1"), kArgs, Wrong("1.0001000000", "1.0000000000")},
+      {"InsideAbove", Files("2.50009", "2.5"), kArgs, Accepted()},
+      {"SecondNumberAfterAccepted", Files("2 3", "2"), kArgs, Presentation(kExtraOutput)},
+      {"WordAfterWrongNumberUnread", Files("5 word", "2"), kArgs,
+       Wrong("5.0000000000", "2.0000000000")},
+      {"NegativeZero", Files("-0", "1"), kArgs, Wrong("-0.0000000000", "1.0000000000")},
+      {"NotANumber", Files("abc", "2"), kArgs, Presentation(NotReal("abc"))},
+      {"EmptyOutput", Files("", "2"), kArgs, Presentation(kUnexpectedEnd)},
+      {"BlankOutput", Files(" \t\r\n", "2"), kArgs, Presentation(kUnexpectedEnd)},
+      {"EmptyAnswer", Files("2", ""), kArgs, Failure(WithName(kUnexpectedEnd, "ans.txt"))},
+      {"MalformedAnswer", Files("2", "x2"), kArgs, Failure(WithName(NotReal("x2"), "ans.txt"))},
+      {"EmptyAnswerBeforeBadOutput", Files("abc", ""), kArgs,
+       Failure(WithName(kUnexpectedEnd, "ans.txt"))},
+      {"BlanksAfterAccepted", Files("\r\n 2 \t\r\n  ", "2"), kArgs, Accepted()},
+      {"FormFeedAfterAccepted", Files("2 \f", "2"), kArgs, Presentation(kExtraOutput)},
+      {"NulAfterAccepted", Files("2 \0"s, "2"), kArgs, Presentation(kExtraOutput)},
+      {"LetterAfterAccepted", Files("2\nx", "2"), kArgs, Presentation(kExtraOutput)},
+      {"EndMarkerHidesTail", Files("2 \x1a garbage", "2"), kArgs, Accepted()},
       {"EndMarkerCutsNumber",
        Files("1\x1a"
              "5",
              "15"),
-       kArgs, 2, kWrongAnswer, Cp("Вместо 1.0000000000 должно быть 15.0000000000")},
+       kArgs, Wrong("1.0000000000", "15.0000000000")},
       {"EndMarkerFirst",
        Files("\x1a"
              "2",
              "2"),
-       kArgs, 3, kPresentation, kUnexpectedEnd},
+       kArgs, Presentation(kUnexpectedEnd)},
       {"EndMarkerFirstInAnswer",
        Files("2",
              "\x1a"
              "2"),
-       kArgs, 4, kFail, WithName(kUnexpectedEnd, "ans.txt")},
-      {"AnswerGarbageUnread", Files("2", "2 garbage \x01 \xff"), kArgs, 0, kOk, ""},
-      {"AnswerSecondTokenTooLongUnread", Files("2", "2 " + std::string(300, '7')), kArgs, 0, kOk,
-       ""},
-      {"OppositeEndsOfRange", Files("-1e4932", "1e4932"), kArgs, 2, kWrongAnswer,
-       Cp("Вместо -1.00000000000000000E+4932 должно быть  1.00000000000000000E+4932")},
-      {"TokenOf255Accepted", Files(std::string(255, '0'), "0"), kArgs, 0, kOk, ""},
-      {"TokenOf256", Files(std::string(256, '0'), "0"), kArgs, 3, kPresentation, kTooLong},
-      {"AnswerTokenOf256", Files("0", std::string(256, '0')), kArgs, 4, kFail,
-       WithName(kTooLong, "ans.txt")},
+       kArgs, Failure(WithName(kUnexpectedEnd, "ans.txt"))},
+      {"AnswerGarbageUnread", Files("2", "2 garbage \x01 \xff"), kArgs, Accepted()},
+      {"AnswerSecondTokenTooLongUnread", Files("2", "2 " + std::string(300, '7')), kArgs,
+       Accepted()},
+      {"OppositeEndsOfRange", Files("-1e4932", "1e4932"), kArgs,
+       Wrong("-1.00000000000000000E+4932", " 1.00000000000000000E+4932")},
+      {"TokenOf255Accepted", Files(std::string(255, '0'), "0"), kArgs, Accepted()},
+      {"TokenOf256", Files(std::string(256, '0'), "0"), kArgs, Presentation(kTooLong)},
+      {"AnswerTokenOf256", Files("0", std::string(256, '0')), kArgs,
+       Failure(WithName(kTooLong, "ans.txt"))},
       {"ControlByteInToken",
        Files("a\x01"
              "b",
              "2"),
-       kArgs, 3, kPresentation,
-       NotReal("a\x01"
-               "b")},
-      {"EscapeInToken", Files("\x1b[31m\x7f", "2"), kArgs, 3, kPresentation,
-       NotReal("\x1b[31m\x7f")},
-      {"Cp866InToken", Files("\x8f\xe0\xa8", "2"), kArgs, 3, kPresentation,
-       NotReal("\x8f\xe0\xa8")},
+       kArgs,
+       Presentation(NotReal("a\x01"
+                            "b"))},
+      {"EscapeInToken", Files("\x1b[31m\x7f", "2"), kArgs, Presentation(NotReal("\x1b[31m\x7f"))},
+      {"Cp866InToken", Files("\x8f\xe0\xa8", "2"), kArgs, Presentation(NotReal("\x8f\xe0\xa8"))},
   };
 }
 
@@ -159,141 +122,95 @@ std::vector<Outcome> FileOutcomes() {
       {"MissingOutput",
        {File("in.txt", "3"), File("ans.txt", "2")},
        kArgs,
-       3,
-       kPresentation,
-       Missing("out.txt")},
+       Presentation(Missing("out.txt"))},
       {"MissingOutputBeforeMissingAnswer",
        {File("in.txt", "3")},
        kArgs,
-       3,
-       kPresentation,
-       Missing("out.txt")},
+       Presentation(Missing("out.txt"))},
       {"MissingAnswer",
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgs,
-       4,
-       kFail,
-       WithName(kUnexpectedEnd, "ans.txt")},
+       Failure(WithName(kUnexpectedEnd, "ans.txt"))},
       {"MissingInputChangesNothing",
        {File("out.txt", "2"), File("ans.txt", "2")},
        kArgs,
-       0,
-       kOk,
-       ""},
+       Accepted()},
       {"EmptyInput",
        {File("in.txt", ""), File("out.txt", "2"), File("ans.txt", "2")},
        kArgs,
-       0,
-       kOk,
-       ""},
+       Accepted()},
       PosixOnly(Outcome{"InputIsFolder",
                         {Folder("sub"), File("out.txt", "2"), File("ans.txt", "2")},
                         {"sub", "out.txt", "ans.txt"},
-                        4,
-                        kFail,
-                        WithName(ReadError("sub"), "sub")}),
+                        Failure(WithName(ReadError("sub"), "sub"))}),
       PosixOnly(Outcome{"OutputIsFolder",
                         {File("in.txt", "3"), Folder("sub"), File("ans.txt", "2")},
                         {"in.txt", "sub", "ans.txt"},
-                        4,
-                        kFail,
-                        ReadError("sub")}),
+                        Failure(ReadError("sub"))}),
       PosixOnly(Outcome{"AnswerIsFolder",
                         {File("in.txt", "3"), File("out.txt", "2"), Folder("sub")},
                         {"in.txt", "out.txt", "sub"},
-                        4,
-                        kFail,
-                        WithName(ReadError("sub"), "sub")}),
+                        Failure(WithName(ReadError("sub"), "sub"))}),
       PosixOnly(Outcome{"OutputIsFolderAnswerMissing",
                         {File("in.txt", "3"), Folder("sub")},
                         {"in.txt", "sub", "ans.txt"},
-                        4,
-                        kFail,
-                        ReadError("sub")}),
+                        Failure(ReadError("sub"))}),
       {"EmptyOutputName",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "", "ans.txt"},
-       3,
-       kPresentation,
-       Missing("")},
+       Presentation(Missing(""))},
       {"NameWithBlankOpens",
        {File("in.txt", "3"), File("out put.txt", "2"), File("ans.txt", "2")},
        {"in.txt", "out put.txt", "ans.txt"},
-       0,
-       kOk,
-       ""},
+       Accepted()},
       {"NameWithBlankMissing",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "out put.txt", "ans.txt"},
-       3,
-       kPresentation,
-       Missing("out put.txt")},
+       Presentation(Missing("out put.txt"))},
       {"CyrillicNameMissing",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "выход.txt", "ans.txt"},
-       3,
-       kPresentation,
-       Missing(Cp("выход.txt"))},
+       Presentation(Missing(Cp("выход.txt")))},
       {"CyrillicNamesRead",
        {File("вход.txt", "3"), File("выход.txt", "2 x"), File("ответ.txt", "2")},
        {"вход.txt", "выход.txt", "ответ.txt"},
-       3,
-       kPresentation,
-       kExtra},
+       Presentation(kExtraOutput)},
       {"CyrillicAnswerNameInMessage",
        {File("вход.txt", "3"), File("выход.txt", "2"), File("ответ.txt", "x")},
        {"вход.txt", "выход.txt", "ответ.txt"},
-       4,
-       kFail,
-       WithName(NotReal("x"), Cp("ответ.txt"))},
+       Failure(WithName(NotReal("x"), Cp("ответ.txt")))},
       PosixOnly(Outcome{"RawNameMissing",
                         {File("in.txt", "3"), File("ans.txt", "2")},
                         {"in.txt", kRawName, "ans.txt"},
-                        3,
-                        kPresentation,
-                        Missing(kRawName)}),
+                        Presentation(Missing(kRawName))}),
       PosixOnly(Outcome{"RawNameRead",
                         {File("in.txt", "3"), File("out.txt", "2"), File(kRawName, "x")},
                         {"in.txt", "out.txt", kRawName},
-                        4,
-                        kFail,
-                        WithName(NotReal("x"), kRawName)}),
+                        Failure(WithName(NotReal("x"), kRawName))}),
       {"NameOutsideCodePage",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "résumé€.txt", "ans.txt"},
-       3,
-       kPresentation,
-       Missing("r?sum??.txt")},
+       Presentation(Missing("r?sum??.txt"))},
       {"NameOutsideCodePageOpens",
        {File("in.txt", "3"), File("résumé€.txt", "2 x"), File("ans.txt", "2")},
        {"in.txt", "résumé€.txt", "ans.txt"},
-       3,
-       kPresentation,
-       kExtra},
+       Presentation(kExtraOutput)},
       {"ControlByteInName",
        {File("in.txt", "3"), File("ans.txt", "2")},
        {"in.txt", "a\x01\x1b.txt", "ans.txt"},
-       3,
-       kPresentation,
-       Missing("a\x01\x1b.txt")},
+       Presentation(Missing("a\x01\x1b.txt"))},
       {"DeepOutputOpens",
        {File("in.txt", "3"), File(kDeepLatinOut, "2 x"), File("ans.txt", "2")},
        {"in.txt", kDeepLatinOut, "ans.txt"},
-       3,
-       kPresentation,
-       kExtra},
+       Presentation(kExtraOutput)},
       {"DeepOutputMissing",
        {File("in.txt", "3"), Folder(kDeepLatin), File("ans.txt", "2")},
        {"in.txt", kDeepLatinOut, "ans.txt"},
-       3,
-       kPresentation,
-       Missing(kDeepLatinOut)},
+       Presentation(Missing(kDeepLatinOut))},
       {"DeepCyrillicAnswerNameCut",
        {File("in.txt", "3"), File("out.txt", "2"), File(kDeepCyrillicAns, "x")},
        {"in.txt", "out.txt", kDeepCyrillicAns},
-       4,
-       kFail,
-       WithName(NotReal("x"), Cp(kDeepCyrillicAns))},
+       Failure(WithName(NotReal("x"), Cp(kDeepCyrillicAns)))},
   };
 }
 
@@ -302,29 +219,29 @@ std::vector<Outcome> ProbeOutcomes() {
   // The probe reads no number, so an accepted run must find only blanks in the output.
   const auto files = Files(" \r\n", "2");
   return {
-      {"Accepted", files, kArgs, 0, kOk, "", Program::kProbe, ProbeEnv(0, "")},
-      {"AcceptedKeepsComment", files, kArgs, 0, kOk, "c", Program::kProbe, ProbeEnv(0, "c")},
-      {"AcceptedThenExtra", Files("2 3", "2"), kArgs, 3, kPresentation, kExtra, Program::kProbe,
+      {"Accepted", files, kArgs, Accepted(), Program::kProbe, ProbeEnv(0, "")},
+      {"AcceptedKeepsComment", files, kArgs, {kAccepted, "c"}, Program::kProbe, ProbeEnv(0, "c")},
+      {"AcceptedThenExtra", Files("2 3", "2"), kArgs, Presentation(kExtraOutput), Program::kProbe,
        ProbeEnv(0, "c")},
-      {"AcceptedThenEndMarker", Files("\t\x1a 3", "2"), kArgs, 0, kOk, "", Program::kProbe,
+      {"AcceptedThenEndMarker", Files("\t\x1a 3", "2"), kArgs, Accepted(), Program::kProbe,
        ProbeEnv(0, "")},
-      {"Partial", files, kArgs, 1, kPartial, "c", Program::kProbe, ProbeEnv(1, "c")},
-      {"WrongAnswer", files, kArgs, 2, kWrongAnswer, "c", Program::kProbe, ProbeEnv(2, "c")},
-      {"Presentation", files, kArgs, 3, kPresentation, "c", Program::kProbe, ProbeEnv(3, "c")},
-      {"Fail", files, kArgs, 4, kFail, "c", Program::kProbe, ProbeEnv(4, "c")},
-      {"ExtraOutputReplacesComment", files, kArgs, 3, kPresentation, kExtra, Program::kProbe,
+      {"Partial", files, kArgs, {kPartial, "c"}, Program::kProbe, ProbeEnv(1, "c")},
+      {"WrongAnswer", files, kArgs, ExpectedVerdict{kWrongAnswer, "c"}, Program::kProbe,
+       ProbeEnv(2, "c")},
+      {"Presentation", files, kArgs, Presentation("c"), Program::kProbe, ProbeEnv(3, "c")},
+      {"Fail", files, kArgs, Failure("c"), Program::kProbe, ProbeEnv(4, "c")},
+      {"ExtraOutputReplacesComment", files, kArgs, Presentation(kExtraOutput), Program::kProbe,
        ProbeEnv(5, "c")},
-      {"UnknownCode6", files, kArgs, 4, kFail, Cp("Неизвестный код ???"), Program::kProbe,
-       ProbeEnv(6, "c")},
-      {"UnknownCode255", files, kArgs, 4, kFail, Cp("Неизвестный код ???"), Program::kProbe,
-       ProbeEnv(255, "c")},
-      {"ControlAndAsciiBytes", files, kArgs, 2, kWrongAnswer, Bytes(1, 127), Program::kProbe,
-       ProbeEnv(2, Bytes(1, 127))},
+      {"UnknownCode6", files, kArgs, Failure(kUnknownCode), Program::kProbe, ProbeEnv(6, "c")},
+      {"UnknownCode255", files, kArgs, Failure(kUnknownCode), Program::kProbe, ProbeEnv(255, "c")},
+      {"ControlAndAsciiBytes", files, kArgs, ExpectedVerdict{kWrongAnswer, Bytes(1, 127)},
+       Program::kProbe, ProbeEnv(2, Bytes(1, 127))},
       // The environment carries these bytes unchanged only on POSIX.
-      PosixOnly(Outcome{"UpperHalfBytes", files, kArgs, 2, kWrongAnswer, Bytes(128, 255),
-                        Program::kProbe, ProbeEnv(2, Bytes(128, 255))}),
-      {"Comment253", files, kArgs, 2, kWrongAnswer, ProbePattern(253), Program::kProbe,
-       ProbeLengthEnv(2, 253)},
+      PosixOnly(Outcome{"UpperHalfBytes", files, kArgs,
+                        ExpectedVerdict{kWrongAnswer, Bytes(128, 255)}, Program::kProbe,
+                        ProbeEnv(2, Bytes(128, 255))}),
+      {"Comment253", files, kArgs, ExpectedVerdict{kWrongAnswer, ProbePattern(253)},
+       Program::kProbe, ProbeLengthEnv(2, 253)},
   };
 }
 
@@ -350,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, OutcomeTest, ::testing::ValuesIn(AllOutcomes()),
 
 // Runs whose every byte is written out here, including the cases the outcome table derives.
 std::vector<Scenario> Scenarios() {
-  const std::string usage_line = "Облом " + kUsage + " \n";
+  const std::string usage_line =
+      "Облом Программа должна запускаться с параметрами: "
+      "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>] \n";
   const auto files = Files("2", "2");
   const std::string wrong_line =
       "WA Неверный ответ Вместо 1.5000000000 должно быть 2.0000000000 \n";
@@ -402,7 +321,7 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(0, "ok", "")},
+       .result = ResultFileBytes(Accepted())},
       {.name = "MissingOutputLine",
        .entries = {File("in.txt", "3"), File("ans.txt", "2")},
        .args = kArgs,
@@ -438,9 +357,9 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(3, Cp("PE Неверный формат вывода"),
-                            NotReal("a\x01\x1b\x7f"
-                                    "b"))},
+       .result = ResultFileBytes(kPresentation, NameBytes(kPresentation),
+                                 NotReal("a\x01\x1b\x7f"
+                                         "b"))},
       {.name = "Utf8TokenShownAsCp866",
        .entries = Files("€", "2"),
        .args = kArgs,
@@ -457,9 +376,9 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(3, Cp("PE Неверный формат вывода"),
-                            "PE \x8e\xe2\xe1\xe3\xe2\xe1\xe2\xa2\xe3\xa5\xe2 \xe4\xa0\xa9\xab "
-                            "\xa2\xeb\xe5\xae\xa4.txt")},
+       .result = ResultFileBytes(kPresentation, NameBytes(kPresentation),
+                                 "PE \x8e\xe2\xe1\xe3\xe2\xe1\xe2\xa2\xe3\xa5\xe2 \xe4\xa0\xa9\xab "
+                                 "\xa2\xeb\xe5\xae\xa4.txt")},
       PosixOnly(Scenario{.name = "RawNameOnConsole",
                          .entries = {File("in.txt", "3"), File("ans.txt", "2")},
                          .args = {"in.txt", kRawName, "ans.txt"},
@@ -521,7 +440,7 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = kDeepCyrillic + "рез.txt",
-       .result = ResultFile(0, "ok", "")},
+       .result = ResultFileBytes(Accepted())},
 
       // The console text is cut at 255 characters; the result file keeps the whole comment.
       {.name = "Comment254LosesClosingBlank",
@@ -544,7 +463,7 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(255)),
+       .result = ResultFileBytes(kWrongAnswer, NameBytes(kWrongAnswer), ProbePattern(255)),
        .program = Program::kProbe,
        .env = ProbeLengthEnv(2, 300)},
       {.name = "Comment254WholeInResult",
@@ -553,7 +472,7 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(254)),
+       .result = ResultFileBytes(kWrongAnswer, NameBytes(kWrongAnswer), ProbePattern(254)),
        .program = Program::kProbe,
        .env = ProbeLengthEnv(2, 254)},
       {.name = "Comment255WholeInResult",
@@ -562,7 +481,7 @@ std::vector<Scenario> Scenarios() {
        .status = 0,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(2, Cp(kWrongAnswer), ProbePattern(255)),
+       .result = ResultFileBytes(kWrongAnswer, NameBytes(kWrongAnswer), ProbePattern(255)),
        .program = Program::kProbe,
        .env = ProbeLengthEnv(2, 255)},
       {.name = "UnknownCodeLine",
@@ -578,7 +497,7 @@ std::vector<Scenario> Scenarios() {
        .status = 4,
        .console = "\n",
        .result_path = "res.txt",
-       .result = ResultFile(4, Cp("Облом"), Cp("Неизвестный код ???")),
+       .result = ResultFileBytes(kFailure, NameBytes(kFailure), kUnknownCode),
        .program = Program::kProbe,
        .env = ProbeEnv(6, "c")},
       {.name = "ProbeResultInMissingFolder",
@@ -661,8 +580,7 @@ TEST_P(HandleTest, WrongAnswerInResult) {
                     .status = 0,
                     .console = "\n",
                     .result_path = "res.txt",
-                    .result = ResultFile(2, Cp(kWrongAnswer),
-                                         Cp("Вместо 1.5000000000 должно быть 2.0000000000"))}));
+                    .result = ResultFileBytes(Wrong("1.5000000000", "2.0000000000"))}));
 }
 
 TEST_P(HandleTest, FailOnConsole) {
@@ -678,20 +596,21 @@ TEST_P(HandleTest, ProbeFailInResult) {
                     .status = 4,
                     .console = "\n",
                     .result_path = "res.txt",
-                    .result = ResultFile(4, Cp(kFail), "c"),
+                    .result = ResultFileBytes(kFailure, NameBytes(kFailure), "c"),
                     .program = Program::kProbe,
                     .env = ProbeEnv(4, "c")}));
 }
 
 TEST_P(HandleTest, ProbeExtraOutputInResult) {
-  RunScenario(With({.entries = Files("2 3", "2"),
-                    .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
-                    .status = 0,
-                    .console = "\n",
-                    .result_path = "res.txt",
-                    .result = ResultFile(3, Cp(kPresentation), kExtra),
-                    .program = Program::kProbe,
-                    .env = ProbeEnv(0, "")}));
+  RunScenario(
+      With({.entries = Files("2 3", "2"),
+            .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+            .status = 0,
+            .console = "\n",
+            .result_path = "res.txt",
+            .result = ResultFileBytes(kPresentation, NameBytes(kPresentation), kExtraOutput),
+            .program = Program::kProbe,
+            .env = ProbeEnv(0, "")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -707,4 +626,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace realcheck::e2e
+}  // namespace realcheck::support

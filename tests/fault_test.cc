@@ -24,280 +24,24 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/afl/fuzz_case.h"
 #include "library/check_stream.h"
-#include "tests/e2e/cp866_table.h"
-#include "tests/e2e/process.h"
-#include "tests/e2e/scenario.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/fault/spawn.h"
+#include "tests/support/launcher.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texts.h"
 
-namespace realcheck::fault {
+namespace realcheck::support {
 namespace {
 
-using e2e::Cp;
-using e2e::Shown;
-using e2e::TempDir;
 using namespace std::string_literals;
 
-const std::string kExtra = Cp("Лишняя информация в выходном файле");
-const std::string kUnexpectedEnd = Cp("PE Неожиданный конец файла");
-const std::string kTooLong = Cp("PE Слишком длинная строка во входном файле");
 const std::string kMissing = Cp("PE Отсутствует файл ");
-const std::string kCannotWrite = Cp("Невозможно создать файл результатов");
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kGiB = uint64_t{1} << 30;
 
-// A verdict as the checker must give it; the comment in code page 866.
-struct Verdict {
-  int code;
-  std::string_view name;  // UTF-8, as the console shows it
-  std::string comment;
-};
-
-Verdict Accepted() { return {0, e2e::kOk, ""}; }
-Verdict Wrong(std::string_view comment_utf8) { return {2, e2e::kWrongAnswer, Cp(comment_utf8)}; }
-Verdict Presentation(std::string comment) { return {3, e2e::kPresentation, std::move(comment)}; }
-Verdict Failure(std::string comment) { return {4, e2e::kFail, std::move(comment)}; }
-std::string Named(const std::string& comment, const std::string& name) {
-  return (comment + " (" + name + ")").substr(0, 255);
-}
-
-std::string ConsoleLine(const Verdict& v) {
-  return std::string(v.name) + Shown((" " + v.comment + " ").substr(0, 255)) + "\n";
-}
-
-// A run without a result file: the verdict on the console and in the status.
-void ExpectOnConsole(const e2e::RunResult& run, const Verdict& v) {
-  ASSERT_TRUE(run.started);
-  ASSERT_FALSE(run.timed_out);
-  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
-  EXPECT_EQ(run.status, v.code);
-  EXPECT_EQ(run.err, ConsoleLine(v));
-  EXPECT_EQ(run.out, "");
-}
-
-// A run with a result file: its three lines, one empty console line, status 0 but for failures.
-void ExpectInResult(const e2e::RunResult& run, const Verdict& v, const TempDir& dir,
-                    std::string_view result_name) {
-  ASSERT_TRUE(run.started);
-  ASSERT_FALSE(run.timed_out);
-  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
-  EXPECT_EQ(run.status, v.code == 4 ? 4 : 0);
-  EXPECT_EQ(run.err, "\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.ReadFile(result_name), e2e::ResultFile(v.code, Cp(v.name), v.comment));
-}
-
-// The failure to write the result file: status 4 and the one empty console line, whatever the
-// verdict was going to be.
-void ExpectResultFailure(const e2e::RunResult& run) {
-  ASSERT_TRUE(run.started);
-  ASSERT_FALSE(run.timed_out);
-  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
-  EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, "\n");
-  EXPECT_EQ(run.out, "");
-}
-
-e2e::RunOptions In(const TempDir& dir) {
-  e2e::RunOptions options;
-  options.folder = dir.path();
-  return options;
-}
-
-std::vector<std::string> Checker(const std::vector<std::string>& args) {
-  return e2e::Command(e2e::Program::kChecker, args);
-}
-
-// The test writes into pipes whose reader may be gone; that must fail the write, not the test.
-void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
-
 bool MakeFifo(const TempDir& dir, std::string_view name) {
   return mkfifo(dir.Path(name).c_str(), 0644) == 0;
-}
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(60);  // against a hang, not a measure of speed
-
-// Opens the FIFO for writing once the child has opened it for reading; -1 when the child ended
-// (or a minute passed) first.
-int OpenWriteEnd(const std::string& path, const Child& child) {
-  const auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      fcntl(fd, F_SETFL, 0);
-      return fd;
-    }
-    if (errno != ENXIO || child.State() == 'Z' || child.State() == 0) return -1;
-    usleep(200);
-  }
-  return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Waits until the reader has taken everything from the pipe; false when the reader went away.
-bool WaitDrained(int fd) {
-  const auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    int pending = 0;
-    if (ioctl(fd, FIONREAD, &pending) != 0) return false;
-    if (pending == 0) return true;
-    pollfd p = {fd, 0, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & POLLERR)) return false;
-    usleep(20);
-  }
-  return false;
-}
-
-// Writes `bytes` in pieces of `piece` bytes, each taken by the reader before the next goes, so
-// that the reader meets exactly those short reads. False when the reader went away first.
-bool FeedInPieces(int fd, std::string_view bytes, size_t piece) {
-  while (!bytes.empty()) {
-    const size_t n = std::min(piece, bytes.size());
-    if (!WriteAll(fd, bytes.substr(0, n)) || !WaitDrained(fd)) return false;
-    bytes.remove_prefix(n);
-  }
-  return true;
-}
-
-// Writes `prefix`, then `block` over and over until the reader goes away: the checker must stop
-// reading on its own. False when a minute passed first.
-bool FeedEndlessly(int fd, std::string_view prefix, std::string_view block) {
-  if (!WriteAll(fd, prefix)) return true;
-  const auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    if (!WriteAll(fd, block)) return errno == EPIPE;
-  }
-  return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The fuzzing campaign's inputs, replayed through the real executable: fuzz/afl/seeds, the
-// campaign's corpus reduced by afl-cmin to the inputs that keep its coverage (fuzz/afl/corpus), the
-// regression files in tests/fault/regressions, or every file of REALCHECK_REPLAY_DIR when set
-// (fuzz/afl/run.sh points it at the campaign's queues, crashes and hangs).
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> files;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return files;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string path = folder + "/" + entry->d_name;
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(path);
-  }
-  closedir(dir);
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-fuzz::RunOutcome Outcome(const e2e::RunResult& run, const std::string& result_path) {
-  fuzz::RunOutcome outcome;
-  outcome.exited = run.started && run.exited && !run.timed_out;
-  outcome.status = run.exited ? run.status : run.signal;
-  outcome.console = run.err;
-  outcome.standard_output = run.out;
-  outcome.result_file = e2e::ReadWholeFile(result_path);
-  return outcome;
-}
-
-// Both runs of one fuzz input (with the result file and without); empty when all holds.
-std::string ReplayOne(const std::string& input) {
-  const fuzz::FuzzCase c = fuzz::SplitFuzzInput(input);
-  TempDir dir("replay");
-  if (!dir.ok()) return "no temporary folder";
-  const fuzz::CaseFiles files = fuzz::FilesOf(c, dir.path());
-  if (!fuzz::MakeCaseFiles(c, files)) return "cannot make the files";
-  e2e::RunOptions options;
-  options.folder = dir.path();
-  const e2e::RunResult with = e2e::Run(Checker(fuzz::ArgumentsOf(c, files, true)), options);
-  const fuzz::RunOutcome with_outcome = Outcome(with, files.result);
-  unlink(files.result.c_str());
-  const e2e::RunResult without = e2e::Run(Checker(fuzz::ArgumentsOf(c, files, false)), options);
-  return fuzz::CheckCase(c, files, with_outcome, Outcome(without, files.result));
-}
-
-TEST(FuzzReplay, EveryInputKeepsTheProperties) {
-  std::vector<std::string> inputs;
-  const char* given = std::getenv("REALCHECK_REPLAY_DIR");
-  if (given != nullptr && given[0] != '\0') {
-    inputs = FilesIn(given);
-    ASSERT_FALSE(inputs.empty()) << "no files in " << given;
-  } else {
-    for (const char* folder : {"/fuzz/afl/seeds", "/fuzz/afl/corpus", "/tests/fault/regressions"}) {
-      const std::vector<std::string> found = FilesIn(std::string(REALCHECK_SOURCE_DIR) + folder);
-      inputs.insert(inputs.end(), found.begin(), found.end());
-    }
-    ASSERT_FALSE(inputs.empty()) << "the seed corpus is missing";
-  }
-  for (const std::string& path : inputs) {
-    const std::optional<std::string> input = e2e::ReadWholeFile(path);
-    ASSERT_TRUE(input) << path;
-    const std::string problem = ReplayOne(*input);
-    if (!problem.empty()) ADD_FAILURE() << path << ": " << problem;
-  }
-  std::printf("replayed %zu inputs from %s\n", inputs.size(),
-              given != nullptr && given[0] != '\0' ? given : "the seeds and regressions");
-}
-
-// The replay's checks must be able to fail: each broken outcome is caught.
-TEST(FuzzReplay, BrokenRunsAreCaught) {
-  const fuzz::FuzzCase c = fuzz::SplitFuzzInput(
-      "\x00"
-      "2\xff"
-      "1.5"s);
-  const fuzz::CaseFiles files = fuzz::FilesOf(c, "/x");
-  const std::string comment = Cp("Вместо 1.5000000000 должно быть 2.0000000000");
-  fuzz::RunOutcome with;
-  with.exited = true;
-  with.status = 0;
-  with.console = "\n";
-  with.result_file = e2e::ResultFile(2, Cp(e2e::kWrongAnswer), comment);
-  fuzz::RunOutcome without;
-  without.exited = true;
-  without.status = 2;
-  without.console = ConsoleLine(Wrong("Вместо 1.5000000000 должно быть 2.0000000000"));
-  ASSERT_EQ(fuzz::CheckCase(c, files, with, without), "");
-
-  struct Break {
-    const char* what;
-    void (*apply)(fuzz::RunOutcome& with, fuzz::RunOutcome& without);
-  };
-  const Break breaks[] = {
-      {"status 5", [](auto& w, auto&) { w.status = 5; }},
-      {"killed", [](auto&, auto& wo) { wo.exited = false; }},
-      {"two lines",
-       [](auto& w, auto&) { w.result_file->resize(w.result_file->find("\r\n.Check")); }},
-      {"LF line end",
-       [](auto& w, auto&) { w.result_file->replace(w.result_file->find('\r'), 1, ""); }},
-      {"code 5", [](auto& w, auto&) { (*w.result_file)[25] = '5'; }},
-      {"name of another code", [](auto& w, auto&) { (*w.result_file)[25] = '3'; }},
-      {"no result file", [](auto& w, auto&) { w.result_file.reset(); }},
-      {"result file without its name", [](auto&, auto& wo) { wo.result_file = "x"; }},
-      {"status disagrees", [](auto&, auto& wo) { wo.status = 3; }},
-      {"console with result", [](auto& w, auto&) { w.console = "WA\n"; }},
-      {"comment differs", [](auto&, auto& wo) { wo.console.insert(wo.console.size() - 2, "0"); }},
-      {"raw control byte", [](auto&, auto& wo) { wo.console.insert(5, "\x1b"); }},
-      {"standard output", [](auto&, auto& wo) { wo.standard_output = "x"; }},
-      {"status 4 with result", [](auto& w, auto&) { w.status = 4; }},
-  };
-  for (const Break& b : breaks) {
-    fuzz::RunOutcome w = with, wo = without;
-    b.apply(w, wo);
-    EXPECT_NE(fuzz::CheckCase(c, files, w, wo), "") << b.what;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,7 +52,7 @@ struct PipeCase {
   std::string name;
   std::string answer;
   std::string output;
-  Verdict verdict;
+  ExpectedVerdict verdict;
 };
 
 std::vector<PipeCase> PipeContents() {
@@ -317,12 +61,12 @@ std::vector<PipeCase> PipeContents() {
   return {
       {"Accepted", "2.5", " \t2.5 \r\n\t ", Accepted()},
       {"TokenAcrossReads", "2.5", "2.50009", Accepted()},
-      {"WrongAnswer", "2", "1.5", Wrong("Вместо 1.5000000000 должно быть 2.0000000000")},
-      {"ExtraData", "2", "2 \t 3", Presentation(kExtra)},
+      {"WrongAnswer", "2", "1.5", Wrong("1.5000000000", "2.0000000000")},
+      {"ExtraData", "2", "2 \t 3", Presentation(kExtraOutput)},
       {"Empty", "2", "", Presentation(kUnexpectedEnd)},
       {"EndMarker", "2", "2 \x1a 3", Accepted()},
       {"BlanksPastTheBuffer", "7", blanks + "7" + blanks, Accepted()},
-      {"ExtraPastTheBuffer", "7", "7" + blanks + "x", Presentation(kExtra)},
+      {"ExtraPastTheBuffer", "7", "7" + blanks + "x", Presentation(kExtraOutput)},
       {"TooLongAcrossReads", "1", std::string(256, '1'), Presentation(kTooLong)},
   };
 }
@@ -376,19 +120,15 @@ TEST(StdinOutput, PipeFedInPieces) {
   TempDir dir("fault");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in.txt", "1") && dir.WriteFile("ans.txt", "2.5"));
-  for (const auto& [output, verdict] :
-       std::vector<std::pair<std::string, Verdict>>{{"  2.5\r\n", Accepted()},
-                                                    {"2.5 \n x", Presentation(kExtra)},
-                                                    {"", Presentation(kUnexpectedEnd)}}) {
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  for (const auto& [output, verdict] : std::vector<std::pair<std::string, ExpectedVerdict>>{
+           {"  2.5\r\n", Accepted()},
+           {"2.5 \n x", Presentation(kExtraOutput)},
+           {"", Presentation(kUnexpectedEnd)}}) {
     Child child;
     child.Start(Checker({"in.txt", "/dev/stdin", "ans.txt", "res.txt"}),
-                {.folder = dir.path(), .stdin_fd = ends[0]});
-    close(ends[0]);
+                {.folder = dir.path(), .in = Pipe()});
     ASSERT_TRUE(child.started());
-    FeedInPieces(ends[1], output, 3);
-    close(ends[1]);
+    FeedInPieces(child.input(), output, 3);
     ExpectInResult(child.Wait(), verdict, dir, "res.txt");
   }
 }
@@ -396,13 +136,13 @@ TEST(StdinOutput, PipeFedInPieces) {
 // Standard input closed by the testing system: the null device takes its place, so /dev/stdin
 // reads as empty.
 TEST(StdinOutput, ClosedOrNullReadsAsEmpty) {
-  for (e2e::Handle handle : {e2e::Handle::kClosed, e2e::Handle::kNull}) {
-    e2e::RunScenario({.name = "stdin",
-                      .entries = {e2e::File("in.txt", "1"), e2e::File("ans.txt", "2")},
-                      .args = {"in.txt", "/dev/stdin", "ans.txt"},
-                      .status = 3,
-                      .console = ConsoleLine(Presentation(kUnexpectedEnd)),
-                      .stdin_handle = handle});
+  for (Handle handle : {Handle::kClosed, Handle::kNull}) {
+    RunScenario({.name = "stdin",
+                 .entries = {File("in.txt", "1"), File("ans.txt", "2")},
+                 .args = {"in.txt", "/dev/stdin", "ans.txt"},
+                 .status = 3,
+                 .console = ConsoleLine(Presentation(kUnexpectedEnd)),
+                 .stdin_handle = handle});
   }
 }
 
@@ -413,8 +153,8 @@ TEST(StdinOutput, RegularFile) {
               dir.WriteFile("out.txt", "\n1.99995\n"));
   const int fd = open(dir.Path("out.txt").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  const e2e::RunResult run = RunChild(Checker({"in.txt", "/dev/stdin", "ans.txt"}),
-                                      {.folder = dir.path(), .stdin_fd = fd});
+  const RunResult run = RunProgram(Checker({"in.txt", "/dev/stdin", "ans.txt"}),
+                                   {.folder = dir.path(), .in = Given(fd)});
   close(fd);
   ExpectOnConsole(run, Accepted());
 }
@@ -429,7 +169,7 @@ struct EndlessCase {
   std::string prefix;
   std::string block;
   std::string output;  // the output file's bytes, when it is not the FIFO
-  Verdict verdict;
+  ExpectedVerdict verdict;
 };
 
 class EndlessTest : public ::testing::TestWithParam<EndlessCase> {};
@@ -460,17 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
         EndlessCase{"ZerosJoinTheNumber", "out", "2", std::string(65536, '\0'), "",
                     Presentation(kTooLong)},
         EndlessCase{"ZerosAfterABlank", "out", "2\n", std::string(65536, '\0'), "",
-                    Presentation(kExtra)},
+                    Presentation(kExtraOutput)},
         EndlessCase{"WordsAfterNumber", "out", "2 ", std::string(65536, 'x'), "",
-                    Presentation(kExtra)},
+                    Presentation(kExtraOutput)},
         EndlessCase{"EndMarkerThenMore", "out", "2 \x1a", std::string(65536, '\x1a'), "",
                     Accepted()},
         EndlessCase{"WrongThenMore", "out", "3 ", std::string(65536, ' '), "",
-                    Wrong("Вместо 3.0000000000 должно быть 2.0000000000")},
+                    Wrong("3.0000000000", "2.0000000000")},
         EndlessCase{"EndlessToken", "out", "", std::string(65536, '1'), "", Presentation(kTooLong)},
         EndlessCase{"AnswerGoesOn", "ans", "2 ", std::string(65536, '9'), "2", Accepted()},
         EndlessCase{"EndlessAnswerToken", "ans", "", std::string(65536, '2'), "2",
-                    Failure(Named(kTooLong, "ans"))},
+                    Failure(WithName(kTooLong, "ans"))},
         EndlessCase{"InputGoesOn", "in", "", std::string(65536, '5'), "2", Accepted()}),
     [](const auto& row) { return row.param.name; });
 
@@ -490,7 +230,7 @@ struct SparseCase {
   std::string name;
   std::string input, output, answer;                // the bytes at the start of each file
   bool input_sparse, output_sparse, answer_sparse;  // grown to 5 GiB by a hole
-  Verdict verdict;
+  ExpectedVerdict verdict;
 };
 
 class SparseTest : public ::testing::TestWithParam<SparseCase> {};
@@ -508,7 +248,7 @@ TEST_P(SparseTest, FiveGiB) {
     if (truncate(dir.Path(name).c_str(), static_cast<off_t>(5 * kGiB)) != 0)
       GTEST_SKIP() << "the temporary folder holds no 5 GiB files";
   }
-  ExpectOnConsole(e2e::Run(Checker({"in", "out", "ans"}), In(dir)), row.verdict);
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path()}), row.verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -518,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         SparseCase{"OutputNumberThenHole", "1", "2", "2", false, true, false,
                    Presentation(kTooLong)},
         SparseCase{"OutputBlanksThenHole", "1", "2 \r\n", "2", false, true, false,
-                   Presentation(kExtra)},
+                   Presentation(kExtraOutput)},
         SparseCase{"OutputAllHole", "1", "", "2", false, true, false, Presentation(kTooLong)},
         SparseCase{"AnswerNumberThenHole", "1", "2", "2 ", false, false, true, Accepted()},
         SparseCase{"InputAllHole", "", "2", "2", true, false, false, Accepted()},
@@ -548,10 +288,10 @@ TEST(LargeFile, NumberAcrossTheFourGiBOffset) {
   }
   ASSERT_TRUE(dir.WriteFile("jury", "2.5"));
   // As the output, against 2.5: accepted.
-  ExpectOnConsole(e2e::Run(Checker({"in", "big", "jury"}), In(dir)), Accepted());
+  ExpectOnConsole(RunProgram(Checker({"in", "big", "jury"}), {.folder = dir.path()}), Accepted());
   // As the answer, against 2.6: its value shows in the comment.
-  ExpectOnConsole(e2e::Run(Checker({"in", "two", "big"}), In(dir)),
-                  Wrong("Вместо 2.6000000000 должно быть 2.5000000000"));
+  ExpectOnConsole(RunProgram(Checker({"in", "two", "big"}), {.folder = dir.path()}),
+                  Wrong("2.6000000000", "2.5000000000"));
   // A word past the offset after the number: found.
   {
     const int fd = open(dir.Path("big").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -559,7 +299,8 @@ TEST(LargeFile, NumberAcrossTheFourGiBOffset) {
     ASSERT_TRUE(WriteAll(fd, "\t\tx"));
     ASSERT_EQ(close(fd), 0);
   }
-  ExpectOnConsole(e2e::Run(Checker({"in", "big", "jury", ""}), In(dir)), Presentation(kExtra));
+  ExpectOnConsole(RunProgram(Checker({"in", "big", "jury", ""}), {.folder = dir.path()}),
+                  Presentation(kExtraOutput));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,7 +314,7 @@ struct ChangeCase {
   std::string name;
   std::string output;
   void (*change)(const TempDir& dir);
-  Verdict verdict;
+  ExpectedVerdict verdict;
 };
 
 void TruncateOutput(const TempDir& dir, uint64_t size) {
@@ -617,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ShrinkLosesTheNumber", std::string(2 * kMiB, ' ') + "2",
                    [](const TempDir& d) { TruncateOutput(d, kMiB); }, Presentation(kUnexpectedEnd)},
         ChangeCase{"GrowAddsExtraData", "2" + std::string(kMiB, ' '),
-                   [](const TempDir& d) { AppendToOutput(d, "\nx"); }, Presentation(kExtra)},
+                   [](const TempDir& d) { AppendToOutput(d, "\nx"); }, Presentation(kExtraOutput)},
         ChangeCase{"GrowAddsTheNumber", std::string(kMiB, '\n'),
                    [](const TempDir& d) { AppendToOutput(d, "2\n"); }, Accepted()},
         ChangeCase{"GrowAddsEndMarker", "2" + std::string(kMiB, ' '),
@@ -652,7 +393,7 @@ TEST_P(SignalTest, VerdictUnchanged) {
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("ans", "2.5"));
   ASSERT_TRUE(MakeFifo(dir, "out"));
   Child child;
-  child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path()});
+  child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path(), .process_group = true});
   ASSERT_TRUE(child.started());
   const int fd = OpenWriteEnd(dir.Path("out"), child);
   ASSERT_GE(fd, 0);
@@ -719,16 +460,16 @@ struct LimitCase {
   std::string name;
   std::string output;
   std::string answer;
-  Verdict verdict;
+  ExpectedVerdict verdict;
 };
 
 std::vector<LimitCase> LimitCases() {
   return {
       {"Accepted", "2.5", "2.5", Accepted()},
-      {"WrongAnswer", "1.5", "2", Wrong("Вместо 1.5000000000 должно быть 2.0000000000")},
-      {"ExtraAfterBlanks", "2" + std::string(3 * kMiB, ' ') + "x", "2", Presentation(kExtra)},
+      {"WrongAnswer", "1.5", "2", Wrong("1.5000000000", "2.0000000000")},
+      {"ExtraAfterBlanks", "2" + std::string(3 * kMiB, ' ') + "x", "2", Presentation(kExtraOutput)},
       {"TooLong", std::string(300, '9'), "2", Presentation(kTooLong)},
-      {"Failure", "2", "", Failure(Named(kUnexpectedEnd, "ans"))},
+      {"Failure", "2", "", Failure(WithName(kUnexpectedEnd, "ans"))},
   };
 }
 
@@ -736,17 +477,17 @@ class MemoryLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 // 16 MiB of address space, as `ulimit -v 16384` gives it.
 TEST_P(MemoryLimitTest, SixteenMiB) {
-  if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the limit would apply to the launcher";
-  if (!IsStaticExecutable(e2e::CheckerPath()))
-    GTEST_SKIP() << e2e::CheckerPath() << " is not a static executable";
+  if (!LauncherWords().empty()) GTEST_SKIP() << "the limit would apply to the launcher";
+  if (!IsStaticExecutable(CheckerPath()))
+    GTEST_SKIP() << CheckerPath() << " is not a static executable";
   const LimitCase& row = GetParam();
   TempDir dir("fault");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", row.output) &&
               dir.WriteFile("ans", row.answer));
-  const ChildSetup setup = {.folder = dir.path(), .address_space = 16 * kMiB};
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup), row.verdict);
-  ExpectInResult(RunChild(Checker({"in", "out", "ans", "res"}), setup), row.verdict, dir, "res");
+  const Launch setup = {.folder = dir.path(), .address_space = 16 * kMiB};
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), setup), row.verdict);
+  ExpectInResult(RunProgram(Checker({"in", "out", "ans", "res"}), setup), row.verdict, dir, "res");
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MemoryLimitTest, ::testing::ValuesIn(LimitCases()),
@@ -761,8 +502,8 @@ TEST(FileSizeLimit, ResultFileOverTheLimitIsAFailure) {
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "1.5") && dir.WriteFile("ans", "2"));
   for (rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
     SCOPED_TRACE(limit);
-    ExpectResultFailure(
-        RunChild(Checker({"in", "out", "ans", "res"}), {.folder = dir.path(), .file_size = limit}));
+    ExpectResultFailure(RunProgram(Checker({"in", "out", "ans", "res"}),
+                                   {.folder = dir.path(), .file_size = limit}));
   }
 }
 
@@ -773,8 +514,8 @@ TEST(FileSizeLimit, ConsoleFileOverTheLimitKeepsTheVerdict) {
               dir.WriteFile("ans", "2") && dir.WriteFile("log", ""));
   const int log = open(dir.Path("log").c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(log, 0);
-  const e2e::RunResult run = RunChild(Checker({"in", "out", "ans"}),
-                                      {.folder = dir.path(), .file_size = 0, .stderr_fd = log});
+  const RunResult run = RunProgram(Checker({"in", "out", "ans"}),
+                                   {.folder = dir.path(), .err = Given(log), .file_size = 0});
   close(log);
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
   EXPECT_EQ(run.status, 2);
@@ -790,20 +531,22 @@ TEST(OpenFilesLimit, EachFileItsFault) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "1.5") && dir.WriteFile("ans", "2"));
   const std::vector<std::string> with_result = {"in", "out", "ans", "res"};
-  const Verdict wrong = Wrong("Вместо 1.5000000000 должно быть 2.0000000000");
+  const ExpectedVerdict wrong = Wrong("1.5000000000", "2.0000000000");
   // All seven: the verdict.
-  ExpectInResult(RunChild(Checker(with_result), {.folder = dir.path(), .open_files = 7}), wrong,
+  ExpectInResult(RunProgram(Checker(with_result), {.folder = dir.path(), .open_files = 7}), wrong,
                  dir, "res");
   ASSERT_EQ(unlink(dir.Path("res").c_str()), 0);
   // No room for the result file: its failure.
-  ExpectResultFailure(RunChild(Checker(with_result), {.folder = dir.path(), .open_files = 6}));
+  ExpectResultFailure(RunProgram(Checker(with_result), {.folder = dir.path(), .open_files = 6}));
   EXPECT_FALSE(dir.ReadFile("res"));
   // No room for the answer file: it reads as empty, a fault on the jury's side.
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 5}),
-                  Failure(Named(kUnexpectedEnd, "ans")));
+  ExpectOnConsole(
+      RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 5}),
+      Failure(WithName(kUnexpectedEnd, "ans")));
   // No room for the output file: an output that cannot be opened is reported as missing.
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 4}),
-                  Presentation(kMissing + "out"));
+  ExpectOnConsole(
+      RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 4}),
+      Presentation(kMissing + "out"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -814,7 +557,7 @@ class PermissionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the user change would hit the launcher";
+    if (!LauncherWords().empty()) GTEST_SKIP() << "the user change would hit the launcher";
     if (geteuid() == 0) {
       const passwd* nobody = getpwnam("nobody");
       if (nobody == nullptr) GTEST_SKIP() << "no user nobody to drop to";
@@ -827,9 +570,9 @@ class PermissionTest : public ::testing::Test {
     ASSERT_TRUE(dir_.WriteFile("in", "1") && dir_.WriteFile("out", "2") &&
                 dir_.WriteFile("ans", "2"));
     // The checker must be within the user's reach at all.
-    const e2e::RunResult probe = RunChild(Checker({"in", "out", "ans"}), setup_);
+    const RunResult probe = RunProgram(Checker({"in", "out", "ans"}), setup_);
     if (!probe.exited || probe.status != 0)
-      GTEST_SKIP() << e2e::CheckerPath() << " cannot be run as the unprivileged user";
+      GTEST_SKIP() << CheckerPath() << " cannot be run as the unprivileged user";
   }
 
   void Chmod(std::string_view name, mode_t mode) {
@@ -837,67 +580,68 @@ class PermissionTest : public ::testing::Test {
   }
 
   TempDir dir_{"fault"};
-  ChildSetup setup_;
+  Launch setup_;
 };
 
 TEST_F(PermissionTest, ResultInReadOnlyFolder) {
   ASSERT_TRUE(dir_.MakeDir("ro"));
   Chmod("ro", 0555);
-  ExpectResultFailure(RunChild(Checker({"in", "out", "ans", "ro/res"}), setup_));
+  ExpectResultFailure(RunProgram(Checker({"in", "out", "ans", "ro/res"}), setup_));
   EXPECT_EQ(dir_.List(), (std::set<std::string>{"ans", "in", "out", "ro"}));
 }
 
 TEST_F(PermissionTest, ReadOnlyResultFileKeepsItsBytes) {
   ASSERT_TRUE(dir_.WriteFile("res", "old"));
   Chmod("res", 0444);
-  ExpectResultFailure(RunChild(Checker({"in", "out", "ans", "res"}), setup_));
+  ExpectResultFailure(RunProgram(Checker({"in", "out", "ans", "res"}), setup_));
   EXPECT_EQ(dir_.ReadFile("res"), "old");
 }
 
 TEST_F(PermissionTest, UnreadableOutputIsMissing) {
   Chmod("out", 0);
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_), Presentation(kMissing + "out"));
-  ExpectInResult(RunChild(Checker({"in", "out", "ans", "res"}), setup_),
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), setup_),
+                  Presentation(kMissing + "out"));
+  ExpectInResult(RunProgram(Checker({"in", "out", "ans", "res"}), setup_),
                  Presentation(kMissing + "out"), dir_, "res");
 }
 
 TEST_F(PermissionTest, OutputInUnsearchableFolderIsMissing) {
   ASSERT_TRUE(dir_.MakeDir("sub") && dir_.WriteFile("sub/out", "2"));
   Chmod("sub", 0666);
-  ExpectOnConsole(RunChild(Checker({"in", "sub/out", "ans"}), setup_),
+  ExpectOnConsole(RunProgram(Checker({"in", "sub/out", "ans"}), setup_),
                   Presentation(kMissing + "sub/out"));
 }
 
 TEST_F(PermissionTest, UnreadableAnswerReadsAsEmpty) {
   Chmod("ans", 0);
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_),
-                  Failure(Named(kUnexpectedEnd, "ans")));
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), setup_),
+                  Failure(WithName(kUnexpectedEnd, "ans")));
 }
 
 TEST_F(PermissionTest, UnreadableInputChangesNothing) {
   Chmod("in", 0);
-  ExpectOnConsole(RunChild(Checker({"in", "out", "ans"}), setup_), Accepted());
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), setup_), Accepted());
 }
 
 // ---------------------------------------------------------------------------------------------
 // File names: each word is a name as it stands, never an option and never standard input, with
 // its control bytes raw in the result file and in caret notation on the console.
 
-std::vector<e2e::Scenario> NameScenarios() {
-  const std::vector<e2e::Entry> two = {e2e::File("in", "1"), e2e::File("ans", "2")};
-  auto with = [&](std::vector<e2e::Entry> more) {
-    std::vector<e2e::Entry> all = two;
+std::vector<Scenario> NameScenarios() {
+  const std::vector<Entry> two = {File("in", "1"), File("ans", "2")};
+  auto with = [&](std::vector<Entry> more) {
+    std::vector<Entry> all = two;
     all.insert(all.end(), more.begin(), more.end());
     return all;
   };
   const std::string crlf_name = "a\tb\r\nc";
   return {
       {.name = "DashOutput",
-       .entries = with({e2e::File("-", "2")}),
+       .entries = with({File("-", "2")}),
        .args = {"in", "-", "ans"},
        .console = "ok  \n"},
       {.name = "OptionLikeNames",
-       .entries = {e2e::File("--", "1"), e2e::File("-h", "2"), e2e::File("--help", "2")},
+       .entries = {File("--", "1"), File("-h", "2"), File("--help", "2")},
        .args = {"--", "-h", "--help"},
        .console = "ok  \n"},
       {.name = "DashOutputMissing",
@@ -906,13 +650,13 @@ std::vector<e2e::Scenario> NameScenarios() {
        .status = 3,
        .console = ConsoleLine(Presentation(kMissing + "-o"))},
       {.name = "DashResultFile",
-       .entries = with({e2e::File("out", "2")}),
+       .entries = with({File("out", "2")}),
        .args = {"in", "out", "ans", "-"},
        .console = "\n",
        .result_path = "-",
-       .result = e2e::ResultFile(0, "ok", "")},
+       .result = ResultFileBytes(Accepted())},
       {.name = "BlankName",
-       .entries = with({e2e::File(" ", "2")}),
+       .entries = with({File(" ", "2")}),
        .args = {"in", " ", "ans"},
        .console = "ok  \n"},
       {.name = "BlankNameMissing",
@@ -924,34 +668,34 @@ std::vector<e2e::Scenario> NameScenarios() {
        .entries = two,
        .args = {"in", crlf_name, "ans"},
        .status = 3,
-       .console = std::string(e2e::kPresentation) + Shown(" " + kMissing) + "a^Ib^M^Jc \n"},
+       .console = std::string(NameShown(kPresentation)) + Shown(" " + kMissing) + "a^Ib^M^Jc \n"},
       {.name = "LineBreaksInNameRawInResult",
        .entries = two,
        .args = {"in", crlf_name, "ans", "res"},
        .console = "\n",
        .result_path = "res",
-       .result = e2e::ResultFile(3, Cp(e2e::kPresentation), kMissing + crlf_name)},
+       .result = ResultFileBytes(Presentation(kMissing + crlf_name))},
       {.name = "EmptyAnswerName",
-       .entries = with({e2e::File("out", "2")}),
+       .entries = with({File("out", "2")}),
        .args = {"in", "out", ""},
        .status = 4,
-       .console = ConsoleLine(Failure(Named(kUnexpectedEnd, "")))},
+       .console = ConsoleLine(Failure(WithName(kUnexpectedEnd, "")))},
       {.name = "EmptyInputName",
-       .entries = with({e2e::File("out", "2")}),
+       .entries = with({File("out", "2")}),
        .args = {"", "out", "ans"},
        .console = "ok  \n"},
       {.name = "ResultFileIsTheOutputFile",
-       .entries = with({e2e::File("out", "2")}),
+       .entries = with({File("out", "2")}),
        .args = {"in", "out", "ans", "out"},
        .console = "\n",
        .result_path = "out",
-       .result = e2e::ResultFile(0, "ok", "")},
+       .result = ResultFileBytes(Accepted())},
   };
 }
 
-class NameTest : public ::testing::TestWithParam<e2e::Scenario> {};
+class NameTest : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(NameTest, Run) { e2e::RunScenario(GetParam()); }
+TEST_P(NameTest, Run) { RunScenario(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameTest, ::testing::ValuesIn(NameScenarios()),
                          [](const auto& row) { return row.param.name; });
@@ -963,23 +707,21 @@ TEST(Arguments, DashIsNotStandardInput) {
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("two", "2"));
   const int fd = open(dir.Path("two").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  const e2e::RunResult run =
-      RunChild(Checker({"in", "out", "-"}), {.folder = dir.path(), .stdin_fd = fd});
+  const RunResult run =
+      RunProgram(Checker({"in", "out", "-"}), {.folder = dir.path(), .in = Given(fd)});
   close(fd);
-  ExpectOnConsole(run, Failure(Named(kUnexpectedEnd, "-")));
+  ExpectOnConsole(run, Failure(WithName(kUnexpectedEnd, "-")));
 }
 
 // No arguments at all, not even the program's name.
 TEST(Arguments, EmptyArgumentVector) {
-  if (!e2e::LauncherWords().empty()) GTEST_SKIP() << "the launcher needs its arguments";
+  if (!LauncherWords().empty()) GTEST_SKIP() << "the launcher needs its arguments";
   TempDir dir("fault");
   ASSERT_TRUE(dir.ok());
-  const e2e::RunResult run = RunChild(Checker({}), {.folder = dir.path(), .no_arguments = true});
+  const RunResult run = RunProgram(Checker({}), {.folder = dir.path(), .no_arguments = true});
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, ConsoleLine(Failure(Cp("Программа должна запускаться с параметрами: "
-                                            "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> "
-                                            "[<Result_File>]"))));
+  EXPECT_EQ(run.err, ConsoleLine(Failure(kUsage)));
 }
 
 // Devices and links in place of files.
@@ -992,10 +734,10 @@ TEST(SpecialFiles, DevicesAndLinks) {
   ASSERT_EQ(symlink("out", dir.Path("link").c_str()), 0);
   const struct {
     std::vector<std::string> args;
-    Verdict verdict;
+    ExpectedVerdict verdict;
   } rows[] = {
       {{"in", "/dev/zero", "ans"}, Presentation(kTooLong)},
-      {{"in", "out", "/dev/zero"}, Failure(Named(kTooLong, "/dev/zero"))},
+      {{"in", "out", "/dev/zero"}, Failure(WithName(kTooLong, "/dev/zero"))},
       {{"/dev/zero", "out", "ans"}, Accepted()},
       {{"in", "/dev/null", "ans"}, Presentation(kUnexpectedEnd)},
       {{"in", "loop", "ans"}, Presentation(kMissing + "loop")},
@@ -1005,9 +747,9 @@ TEST(SpecialFiles, DevicesAndLinks) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args[0] + " " + row.args[1] + " " + row.args[2]);
-    ExpectOnConsole(e2e::Run(Checker(row.args), In(dir)), row.verdict);
+    ExpectOnConsole(RunProgram(Checker(row.args), {.folder = dir.path()}), row.verdict);
   }
 }
 
 }  // namespace
-}  // namespace realcheck::fault
+}  // namespace realcheck::support

@@ -12,7 +12,7 @@
 #include "library/short_text.h"
 #include "library/startup.h"
 #include "library/verdict.h"
-#include "tests/e2e/probe_pattern.h"
+#include "tests/support/probe_pattern.h"
 
 int main(int argc, char** argv) {
   realcheck::StartUp(argc, argv);
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   std::string comment;
   if (const char* length = std::getenv("REALCHECK_PROBE_COMMENT_LENGTH")) {
-    comment = realcheck::e2e::ProbePattern(std::strtoul(length, nullptr, 10));
+    comment = realcheck::support::ProbePattern(std::strtoul(length, nullptr, 10));
   } else if (const char* bytes = std::getenv("REALCHECK_PROBE_COMMENT")) {
     comment = bytes;
   }

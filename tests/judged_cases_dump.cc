@@ -18,7 +18,7 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-bool Dump(const std::filesystem::path& folder, const realcheck::test_support::JudgedFiles& files,
+bool Dump(const std::filesystem::path& folder, const realcheck::support::JudgedFiles& files,
           std::string& names) {
   const std::filesystem::path place = folder / files.name;
   std::error_code error;
@@ -39,10 +39,9 @@ int main(int argc, char** argv) {
   const unsigned long count = std::strtoul(argv[2], nullptr, 10);
   std::string names;
   bool ok = true;
-  for (const auto& files : realcheck::test_support::JudgedTable())
-    ok = Dump(folder, files, names) && ok;
+  for (const auto& files : realcheck::support::JudgedTable()) ok = Dump(folder, files, names) && ok;
   for (unsigned long i = 0; i < count; ++i) {
-    ok = Dump(folder, realcheck::test_support::GeneratedCase(i), names) && ok;
+    ok = Dump(folder, realcheck::support::GeneratedCase(i), names) && ok;
   }
   ok = Write(folder / "cases.txt", names) && ok;
   if (!ok) std::fprintf(stderr, "judged_cases_dump: cannot write into %s\n", argv[1]);

@@ -1,7 +1,7 @@
 // The checker judged in memory against the executable run on the same files: the exit status,
 // standard error's bytes (through a pipe, and on a terminal with its colours and bell) and the
 // result file's bytes must be the same, for the table of verdicts and for generated cases.
-#include "checker/memory_judge.h"
+#include "library/memory_judge.h"
 
 #include <pty.h>
 #include <termios.h>
@@ -16,16 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/cp866_table.h"
-#include "tests/e2e/process.h"
-#include "tests/e2e/scenario.h"
-#include "tests/e2e/temp_dir.h"
 #include "tests/support/judged_cases.h"
+#include "tests/support/launcher.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
 
-using test_support::JudgedFiles;
+using support::JudgedFiles;
+
+// Colours and the bell hang on NO_COLOR and TERM, which both runs read from this process's
+// environment; without them a terminal gets both.
+[[maybe_unused]] const bool kPlainEnvironment = unsetenv("NO_COLOR") == 0 && unsetenv("TERM") == 0;
 
 enum class Console { kPipe, kTerminal };
 
@@ -48,7 +52,7 @@ bool operator==(const Seen& a, const Seen& b) {
 
 Seen RunExecutable(const JudgedFiles& files, bool result_file_named, Console console) {
   Seen seen;
-  e2e::TempDir dir("judged");
+  support::TempDir dir("judged");
   if (!dir.ok() || !dir.WriteFile(kJudgedInputName, files.input) ||
       !dir.WriteFile(kJudgedOutputName, files.output) ||
       !dir.WriteFile(kJudgedAnswerName, files.answer)) {
@@ -58,8 +62,8 @@ Seen RunExecutable(const JudgedFiles& files, bool result_file_named, Console con
   std::vector<std::string> args = {kJudgedInputName, kJudgedOutputName, kJudgedAnswerName};
   if (result_file_named) args.push_back(kJudgedResultName);
 
-  e2e::RunOptions options;
-  options.folder = dir.path();
+  support::Launch launch;
+  launch.folder = dir.path();
   if (console == Console::kTerminal) {
     int master = -1;
     int slave = -1;
@@ -70,11 +74,17 @@ Seen RunExecutable(const JudgedFiles& files, bool result_file_named, Console con
     }
     cfmakeraw(&mode);  // the bytes as written, with no line-end translation
     tcsetattr(slave, TCSANOW, &mode);
-    options.stderr_handle = e2e::Handle::kGiven;
-    options.given_stderr = e2e::internal::Lifted(slave);
-    options.drain_fd = e2e::internal::Lifted(master);
+    launch.err = support::Given(slave);
+    launch.drain_fd = master;
   }
-  const e2e::RunResult run = e2e::Run(e2e::Command(e2e::Program::kChecker, args), options);
+  support::Child child;
+  child.Start(support::Checker(args), launch);
+  if (console == Console::kTerminal) {
+    // The master side reports its end only once no slave descriptor is left open.
+    close(launch.err.fd);
+    close(launch.drain_fd);
+  }
+  const support::RunResult run = child.Wait();
   EXPECT_TRUE(run.exited) << "the executable did not end by itself";
   seen.status = run.status;
   seen.console = console == Console::kTerminal ? run.drained : run.err;
@@ -116,7 +126,7 @@ TEST_P(MemoryJudgeTableTest, GivesTheExecutablesBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MemoryJudgeTableTest,
-                         ::testing::Combine(::testing::ValuesIn(test_support::JudgedTable()),
+                         ::testing::Combine(::testing::ValuesIn(support::JudgedTable()),
                                             ::testing::ValuesIn(kForms)),
                          [](const auto& row) {
                            return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
@@ -130,7 +140,7 @@ constexpr uint64_t kBlockSize = 500;
 
 TEST_P(MemoryJudgeGeneratedTest, GivesTheExecutablesBytes) {
   for (uint64_t index = GetParam(); index < GetParam() + kBlockSize; ++index) {
-    const JudgedFiles files = test_support::GeneratedCase(index);
+    const JudgedFiles files = support::GeneratedCase(index);
     const Form& form = kForms[index % 2];
     ASSERT_EQ(RunInMemory(files, form.result_file_named, form.console),
               RunExecutable(files, form.result_file_named, form.console))
@@ -148,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, MemoryJudgeGeneratedTest,
 
 TEST(MemoryJudgeTest, GeneratedCasesOnATerminal) {
   for (uint64_t index = 0; index < 150; ++index) {
-    const JudgedFiles files = test_support::GeneratedCase(index);
+    const JudgedFiles files = support::GeneratedCase(index);
     ASSERT_EQ(RunInMemory(files, false, Console::kTerminal),
               RunExecutable(files, false, Console::kTerminal))
         << files.name;
@@ -157,9 +167,9 @@ TEST(MemoryJudgeTest, GeneratedCasesOnATerminal) {
 
 // The token that a rejection names is the one the comment quotes.
 TEST(MemoryJudgeTest, NamesTheRefusedToken) {
-  const std::string quoted = e2e::Cp("PE Вместо \"");
+  const std::string quoted = support::Cp("PE Вместо \"");
   for (uint64_t index = 0; index < 3000; ++index) {
-    const JudgedFiles files = test_support::GeneratedCase(index);
+    const JudgedFiles files = support::GeneratedCase(index);
     const JudgedRun run = JudgeInMemory({.input = files.input,
                                          .output = files.output,
                                          .answer = files.answer,
@@ -170,7 +180,7 @@ TEST(MemoryJudgeTest, NamesTheRefusedToken) {
     ASSERT_EQ(run.token_refused, refused) << files.name;
     if (refused) {
       const std::string comment_expected =
-          quoted + std::string(run.refused_token.view()) + e2e::Cp("\" ожидалось вещественное");
+          quoted + std::string(run.refused_token.view()) + support::Cp("\" ожидалось вещественное");
       // A refused answer's comment goes on with the file's name.
       const std::string shown = result.substr(comment, result.size() - comment - 2);
       const size_t common = std::min(shown.size(), comment_expected.size());

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "checker/memory_judge.h"
 #include "library/code_page.h"
+#include "library/memory_judge.h"
 #include "library/number_syntax.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The fuzzing harness for the whole checker: the checker's own main and library, linked with this
-// file, which turns one fuzz input into the three files and a command line (fuzz_case.h) and runs
-// the checker in this very process. The checker ends every run with _exit; this file's _exit
-// checks what the run left behind (exit status, console bytes, result file, the tone) before the
-// process really ends, and aborts on any broken property, so the fuzzer records it as a crash.
-// afl's forkserver starts one fresh copy of the process per input, so the checker's global state
-// is new every time, and no process is forked here: a fork costs more than a whole run.
+// file, which turns one fuzz input into the three files and a command line
+// (tests/support/fuzz_case.h) and runs the checker in this very process. The checker ends every run
+// with _exit; this file's _exit checks what the run left behind (exit status, console bytes, result
+// file, the tone) before the process really ends, and aborts on any broken property, so the fuzzer
+// records it as a crash. afl's forkserver starts one fresh copy of the process per input, so the
+// checker's global state is new every time, and no process is forked here: a fork costs more than a
+// whole run.
 //
 // Usage: realcheck_afl <fuzz input> <work folder>
 // The work folder must be private to one fuzzer instance; its files are rewritten on every run.
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/afl/fuzz_case.h"
+#include "tests/support/fuzz_case.h"
 
 // checker/main.cc, compiled with main renamed.
 int RealcheckMain(int argc, char** argv);
@@ -32,9 +33,9 @@ extern "C" __attribute__((weak)) int __llvm_profile_write_file(void);
 
 namespace {
 
-using realcheck::fuzz::CaseFiles;
-using realcheck::fuzz::FuzzCase;
-using realcheck::fuzz::RunOutcome;
+using realcheck::support::fuzz::CaseFiles;
+using realcheck::support::fuzz::FuzzCase;
+using realcheck::support::fuzz::RunOutcome;
 
 // The run under way, for the checks in _exit.
 struct Run {
@@ -99,8 +100,9 @@ void CheckAndReport(int status) {
   std::string result;
   if (ReadFile(run.files.result, result)) outcome.result_file = result;
   const std::string problem =
-      run.with_result ? realcheck::fuzz::CheckWithResult(run.fuzz_case, run.files, outcome)
-                      : realcheck::fuzz::CheckWithoutResult(run.fuzz_case, run.files, outcome);
+      run.with_result
+          ? realcheck::support::fuzz::CheckWithResult(run.fuzz_case, run.files, outcome)
+          : realcheck::support::fuzz::CheckWithoutResult(run.fuzz_case, run.files, outcome);
   if (!problem.empty()) {
     dprintf(run.report, "realcheck_afl: %s\n", problem.c_str());
     std::abort();
@@ -134,14 +136,15 @@ int main(int argc, char** argv) {
   }
   std::string input;
   if (!ReadFile(argv[1], input)) Die("open the fuzz input");
-  run.fuzz_case = realcheck::fuzz::SplitFuzzInput(input);
+  run.fuzz_case = realcheck::support::fuzz::SplitFuzzInput(input);
   const FuzzCase& c = run.fuzz_case;
-  run.files = realcheck::fuzz::FilesOf(c, argv[2]);
-  run.with_result = !(c.mode & realcheck::fuzz::kConsoleRun);
+  run.files = realcheck::support::fuzz::FilesOf(c, argv[2]);
+  run.with_result = !(c.mode & realcheck::support::fuzz::kConsoleRun);
 
-  if (!realcheck::fuzz::MakeCaseFiles(c, run.files)) Die("make the case's files");
+  if (!realcheck::support::fuzz::MakeCaseFiles(c, run.files)) Die("make the case's files");
 
-  std::vector<std::string> arguments = realcheck::fuzz::ArgumentsOf(c, run.files, run.with_result);
+  std::vector<std::string> arguments =
+      realcheck::support::fuzz::ArgumentsOf(c, run.files, run.with_result);
   std::vector<char*> words;
   static char program[] = "realcheck";
   words.push_back(program);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Writes the seed corpus of the afl campaign into fuzz/afl/seeds/. Each seed is a mode byte, the
-# answer file, a 0xFF byte and the output file (fuzz_case.h). The seeds are committed; rerun this
+# answer file, a 0xFF byte and the output file (tests/support/fuzz_case.h). The seeds are committed; rerun this
 # after changing the list.
 set -euo pipefail
 dir="$(cd "$(dirname "$0")" && pwd)/seeds"

@@ -4,13 +4,13 @@
 #   fuzz/afl/run.sh [MINUTES [INSTANCES]]      (defaults: 10 minutes, 4 instances, at most 6)
 #
 # Builds, under build/afl/ (REALCHECK_AFL_BUILD overrides), the harness (harness.cc: the checker's
-# own main and library, with the checks of fuzz_case.h) in several forms:
+# own main and library, with the checks of tests/support/fuzz_case.h) in several forms:
 #   sanitized/  afl's instrumentation with AddressSanitizer and UndefinedBehaviorSanitizer, and the
 #               real executable built the same way;
 #   fast/       afl's instrumentation, undefined behaviour trapping, static;
 #   cmplog/     afl's comparison logging, for one secondary's input-to-state stage;
 #   coverage/   clang's source coverage, to measure what the corpus reaches;
-#   release/    the ordinary executable and the fault tests, whose FuzzReplay test replays inputs
+#   release/    the ordinary executable and the replay test, which replays inputs
 #               through the real executable.
 # Runs one main and INSTANCES-1 secondary fuzzers for MINUTES (s1 on the sanitized build, which
 # needs two instances at least), each with its own work folder in /dev/shm, then prints the
@@ -91,7 +91,7 @@ echo "== building"
   link_harness "$build/cmplog" afl-clang-fast++ -static
 )
 configure_library "$build/release" c++
-cmake --build "$build/release" --target realcheck fault_test >/dev/null
+cmake --build "$build/release" --target realcheck fuzz_replay_test >/dev/null
 echo "built $build/{sanitized,fast,cmplog}/realcheck_afl"
 
 if [[ "${REALCHECK_AFL_RESUME:-0}" == 1 && -d "$findings/main" ]]; then
@@ -202,7 +202,7 @@ fi
 
 # replay DIR EXECUTABLE: every input in DIR through the real executable, with the properties.
 replay() {
-  REALCHECK_REPLAY_DIR="$1" REALCHECK_EXE="$2" "$build/release/tests/fault_test" \
+  REALCHECK_REPLAY_DIR="$1" REALCHECK_EXE="$2" "$build/release/tests/fuzz_replay_test" \
     --gtest_filter='FuzzReplay.*' --gtest_brief=1 2>&1 | tail -25
 }
 echo "== replaying the queues through the real executable"

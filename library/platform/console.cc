@@ -1,6 +1,7 @@
 #include "library/platform/console.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "library/code_page.h"
 #include "library/platform/console_device.h"
@@ -14,9 +15,15 @@ char pending[4096];
 size_t pending_size = 0;
 uint8_t color_in_force = kRestingColor;
 
+// A terminal that says it is dumb takes neither colour sequences nor the bell.
+bool TerminalControlsWanted() {
+  const char* term = std::getenv("TERM");
+  return console_device::IsTerminal() && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
 bool ColorsWanted() {
   const char* no_color = std::getenv("NO_COLOR");
-  return (no_color == nullptr || no_color[0] == '\0') && console_device::IsTerminal();
+  return (no_color == nullptr || no_color[0] == '\0') && TerminalControlsWanted();
 }
 
 void Send() {
@@ -56,17 +63,12 @@ void SetConsoleColor(uint8_t color) {
 
 void WriteConsoleText(const ShortText& text) {
   for (char c : text.view()) {
-    const uint8_t byte = static_cast<uint8_t>(c);
-    // Control bytes come from contestants' files: never let them drive the terminal.
-    if (byte < 0x20 || byte == 0x7F) {
-      const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-      Put(caret, 2);
-    } else {
-      char utf8[3];
-      Put(utf8, Utf8FromCp866(byte, utf8));
-    }
+    char shown[3];
+    Put(shown, ShownUtf8(static_cast<uint8_t>(c), shown));
   }
 }
+
+void WriteConsoleUtf8(std::string_view utf8) { Put(utf8.data(), utf8.size()); }
 
 void WriteConsoleLineEnd() {
   size_t size = 0;
@@ -76,7 +78,7 @@ void WriteConsoleLineEnd() {
 
 void SoundTone(unsigned frequency_hz, unsigned duration_ms) {
   Send();
-  console_device::Tone(frequency_hz, duration_ms);
+  console_device::Tone(frequency_hz, duration_ms, TerminalControlsWanted());
 }
 
 void FlushConsole(bool at_exit) {

@@ -4,6 +4,7 @@
 #define REALCHECK_LIBRARY_PLATFORM_CONSOLE_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "library/short_text.h"
 
@@ -17,9 +18,12 @@ void SetConsoleColor(uint8_t color);
 // Code page 866 text at the cursor; control bytes appear in caret notation.
 void WriteConsoleText(const ShortText& text);
 
+// Text already in the form it is shown in (UTF-8, no control bytes), as it is.
+void WriteConsoleUtf8(std::string_view utf8);
+
 void WriteConsoleLineEnd();
 
-// The 100 Hz tone: the terminal's bell where there is one, then the wait, terminal or not.
+// The 100 Hz tone: the bell on a terminal that is not dumb, then the wait, terminal or not.
 void SoundTone(unsigned frequency_hz, unsigned duration_ms);
 
 // Sends what was collected; restores the resting colour first when `at_exit` is set.

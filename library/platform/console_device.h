@@ -11,7 +11,7 @@ namespace realcheck::platform::console_device {
 // "\n" or "\r\n".
 extern const char kLineEnd[];
 
-// Whether standard error is a terminal, which alone gets colours and the tone.
+// Whether standard error is a terminal, which alone may get colours and the tone.
 bool IsTerminal();
 
 // UTF-8 bytes to standard error; failures are ignored.
@@ -21,8 +21,8 @@ void Write(const char* bytes, size_t size);
 bool ColorsByCall();
 void SetColorByCall(uint8_t color);
 
-// Sounds the tone, or waits as long where there is none; the text before it has gone out.
-void Tone(unsigned frequency_hz, unsigned duration_ms);
+// Sounds the tone when `audible`, or waits as long; the text before it has gone out.
+void Tone(unsigned frequency_hz, unsigned duration_ms, bool audible);
 
 // Leaves the terminal as it was found, at exit.
 void Release();

@@ -42,8 +42,8 @@ bool ColorsByCall() { return false; }
 void SetColorByCall(uint8_t /*color*/) {}
 
 // The bell as on a terminal; the wait would only hold up the caller, and changes no byte.
-void Tone(unsigned /*frequency_hz*/, unsigned /*duration_ms*/) {
-  if (terminal) Write("\a", 1);
+void Tone(unsigned /*frequency_hz*/, unsigned /*duration_ms*/, bool audible) {
+  if (audible) Write("\a", 1);
 }
 
 void Release() {}

@@ -36,8 +36,8 @@ bool ColorsByCall() { return false; }
 void SetColorByCall(uint8_t /*color*/) {}
 
 // A terminal's bell stands for the tone; the wait is kept either way.
-void Tone(unsigned /*frequency_hz*/, unsigned duration_ms) {
-  if (IsTerminal()) Write("\a", 1);
+void Tone(unsigned /*frequency_hz*/, unsigned duration_ms, bool audible) {
+  if (audible) Write("\a", 1);
   timespec wait = {static_cast<time_t>(duration_ms / 1000),
                    static_cast<long>(duration_ms % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {

@@ -86,8 +86,8 @@ void SetColorByCall(uint8_t color) {
 
 // Beep plays the tone itself and returns when it is over; without a console, or where the system
 // has no way to sound it, the run waits as long instead.
-void Tone(unsigned frequency_hz, unsigned duration_ms) {
-  if (IsTerminal() && Beep(frequency_hz, duration_ms)) return;
+void Tone(unsigned frequency_hz, unsigned duration_ms, bool audible) {
+  if (audible && Beep(frequency_hz, duration_ms)) return;
   Sleep(duration_ms);
 }
 

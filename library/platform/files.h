@@ -22,6 +22,12 @@ intptr_t ReadFile(FileHandle file, void* buffer, size_t size);
 // Errors are ignored: the checker has read what it needs.
 void CloseFile(FileHandle file);
 
+// Standard input, read like any opened file; closing it is harmless.
+FileHandle StandardInputFile();
+
+// Writes the bytes to standard output; false when they do not all go out.
+bool WriteStandardOutput(const void* data, size_t size);
+
 // Creates or truncates the file, writes the bytes and closes it; false when any step fails
 // (including data that fails to go out when the file is closed).
 bool WriteNewFile(const NativeChar* path, const void* data, size_t size);

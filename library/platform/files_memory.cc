@@ -84,6 +84,11 @@ void CloseFile(FileHandle file) {
   if (file >= 0 && static_cast<size_t>(file) < kMaxOpen) open_files[file] = {};
 }
 
+// The classic checker, which is what runs in memory, uses neither standard stream.
+FileHandle StandardInputFile() { return kNoFile; }
+
+bool WriteStandardOutput(const void* /*data*/, size_t /*size*/) { return true; }
+
 bool WriteNewFile(const NativeChar* /*path*/, const void* data, size_t size) {
   result_written = true;
   result_size = 0;

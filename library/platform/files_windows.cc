@@ -32,6 +32,18 @@ std::wstring OpenablePath(const NativeChar* path) {
   return L"\\\\?\\" + full;
 }
 
+bool WriteAll(HANDLE file, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD count = 0;
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!WriteFile(file, p, wanted, &count, nullptr) || count == 0) return false;
+    p += count;
+    size -= count;
+  }
+  return true;
+}
+
 }  // namespace
 
 FileHandle OpenForReading(const NativeChar* path) {
@@ -59,20 +71,20 @@ bool WriteNewFile(const NativeChar* path, const void* data, size_t size) {
   HANDLE file = CreateFileW(OpenablePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool written = true;
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    DWORD count = 0;
-    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!WriteFile(file, p, wanted, &count, nullptr) || count == 0) {
-      written = false;
-      break;
-    }
-    p += count;
-    size -= count;
-  }
+  const bool written = WriteAll(file, data, size);
   // A close that fails (data that did not go out) is as bad as a failed write.
   return CloseHandle(file) != 0 && written;
+}
+
+FileHandle StandardInputFile() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return input == nullptr || input == INVALID_HANDLE_VALUE ? kNoFile
+                                                           : reinterpret_cast<FileHandle>(input);
+}
+
+bool WriteStandardOutput(const void* data, size_t size) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE && WriteAll(output, data, size);
 }
 
 }  // namespace realcheck::platform

@@ -1,6 +1,8 @@
 // The memory side of the platform layer: files are buffers served by name, the console is a
 // buffer, the result file is captured, and the end of the process returns to the caller of
 // RunProcess. One run at a time; nothing here is thread-safe, as a process has one run too.
+// Standard input reads as a file that does not exist, and standard output is discarded: the
+// classic checker, the one judged in memory, uses neither.
 #ifndef REALCHECK_LIBRARY_PLATFORM_MEMORY_H_
 #define REALCHECK_LIBRARY_PLATFORM_MEMORY_H_
 
@@ -17,7 +19,8 @@ void ServeFile(std::string_view name, const uint8_t* data, size_t size);
 // Forgets every served file and the captured result file.
 void ForgetFiles();
 
-// Whether standard error acts as a terminal: colours (unless NO_COLOR is set) and the bell.
+// Whether standard error acts as a terminal: colours (unless NO_COLOR is set) and the bell
+// (unless TERM is dumb).
 void SetTerminal(bool terminal);
 
 // Runs `body` as main would run, until EndProcess, and gives the status it was given. The body

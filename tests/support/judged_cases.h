@@ -5,12 +5,16 @@
 #ifndef REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_
 #define REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace realcheck::test_support {
+#include "tests/support/random.h"
+
+namespace realcheck::support {
 
 struct JudgedFiles {
   std::string name;  // a test name: letters and digits
@@ -45,52 +49,30 @@ inline std::vector<JudgedFiles> JudgedTable() {
 
 namespace internal {
 
-// SplitMix64: a fixed sequence for a seed, whatever the standard library.
-class CaseRandom {
- public:
-  explicit CaseRandom(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-  bool OneIn(size_t n) { return Below(n) == 0; }
-  template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Below(N)];
-  }
-
- private:
-  uint64_t state_;
-};
-
-inline std::string Digits(CaseRandom& random, size_t count) {
+inline std::string Digits(Random& random, size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random.Below(10));
   return text;
 }
 
-inline std::string Blanks(CaseRandom& random, size_t most) {
-  static constexpr char kBlanks[] = {' ', '\t', '\r', '\n'};
+inline std::string Blanks(Random& random, size_t most) {
   std::string text;
-  for (size_t n = random.Below(most + 1); n > 0; --n) text += random.Pick(kBlanks);
+  for (size_t n = random.Below(most + 1); n > 0; --n) text += random.Pick(" \t\r\n");
   return text;
 }
 
 // Any bytes, control bytes, byte 26 and code page 866 letters among them.
-inline std::string Garbage(CaseRandom& random, size_t most) {
+inline std::string Garbage(Random& random, size_t most) {
   std::string text;
   for (size_t n = 1 + random.Below(most); n > 0; --n) {
     text += random.OneIn(3) ? static_cast<char>(random.Below(256))
-                            : "0123456789.+-eE$xA\"\\"[random.Below(20)];
+                            : random.Pick("0123456789.+-eE$xA\"\\");
   }
   return text;
 }
 
 // A number's text, now and then spelled in another of its forms or pushed just off it.
-inline std::string NumberText(CaseRandom& random) {
+inline std::string NumberText(Random& random) {
   std::string text;
   if (random.OneIn(4)) text += random.OneIn(2) ? "-" : "+";
   text += Digits(random, random.Below(6));
@@ -100,13 +82,13 @@ inline std::string NumberText(CaseRandom& random) {
     static constexpr std::string_view kExponents[] = {
         "e0",     "E+1",   "e-2", "e$A", "e-$1", "e$FFFFFFFF", "e4932",
         "e-4998", "e4999", "e",   "e+",  "e$",   "e$123456789"};
-    text += random.Pick(kExponents);
+    text += kExponents[random.Below(std::size(kExponents))];
   }
   return text;
 }
 
 // The answer's number as the contestant might write it: the same, slightly off, or otherwise.
-inline std::string NearNumber(CaseRandom& random, const std::string& answer) {
+inline std::string NearNumber(Random& random, const std::string& answer) {
   switch (random.Below(6)) {
     case 0:
       return answer;
@@ -134,7 +116,7 @@ inline std::string NearNumber(CaseRandom& random, const std::string& answer) {
 }  // namespace internal
 
 inline JudgedFiles GeneratedCase(uint64_t index) {
-  internal::CaseRandom random(index * 0x2545F4914F6CDD1Du + 14);
+  Random random(index * 0x2545F4914F6CDD1Du + 14);
   JudgedFiles files;
   files.name = "Generated" + std::to_string(index);
   if (!random.OneIn(4)) files.input = random.OneIn(2) ? "3\n" : internal::Garbage(random, 3);
@@ -174,6 +156,6 @@ inline JudgedFiles GeneratedCase(uint64_t index) {
   return files;
 }
 
-}  // namespace realcheck::test_support
+}  // namespace realcheck::support
 
 #endif  // REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_

@@ -60,7 +60,9 @@ export async function runExecutable(executable, judgedCase, form) {
     const args = [kInput, kOutput, kAnswer];
     if (form.resultFileNamed) args.push(kResult);
     const env = { ...process.env };
+    // The module knows neither, so a terminal gets its colours and bell.
     delete env.NO_COLOR;
+    delete env.TERM;
     let run;
     if (form.terminal) {
       const command = 'stty -opost; exec ' + [executable, ...args].map((w) => "'" + w + "'").join(' ');

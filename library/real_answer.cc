@@ -1,4 +1,4 @@
-#include "checker/real_answer.h"
+#include "library/real_answer.h"
 
 #include "library/check_stream.h"
 #include "library/code_page.h"
@@ -7,12 +7,16 @@
 #include "library/verdict.h"
 
 namespace realcheck {
+
 namespace {
 
 // The Extended nearest to 1e-4, by its memory image; it exceeds 1e-4 by about 1.14e-24, which is
 // why 0.0001 against 0 is not accepted.
 constexpr uint8_t kToleranceBytes[10] = {0x2C, 0x65, 0x19, 0xE2, 0x58,
                                          0x17, 0xB7, 0xD1, 0xF1, 0x3F};
+
+constexpr ShortText kInstead = Cp866(u8"Вместо ");
+constexpr ShortText kShouldBe = Cp866(u8" должно быть ");
 
 }  // namespace
 
@@ -27,8 +31,6 @@ void CheckRealAnswer() {
   const Extended difference = Subtract(jury_value, contestant_value, flags).Abs();
   if (Less(difference, Extended::FromBytes(kToleranceBytes))) Finish(VerdictOk, ShortText());
 
-  constexpr ShortText kInstead = Cp866(u8"Вместо ");
-  constexpr ShortText kShouldBe = Cp866(u8" должно быть ");
   Finish(VerdictWrongAnswer,
          Join(kInstead, FormatNumber(contestant_value), kShouldBe, FormatNumber(jury_value)));
 }

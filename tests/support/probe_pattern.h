@@ -1,13 +1,13 @@
 // The comment that finish_probe builds from a length: a cycle of digits and letters, so that the
 // place where a text was cut can be read off its last characters.
-#ifndef REALCHECK_TESTS_E2E_PROBE_PATTERN_H_
-#define REALCHECK_TESTS_E2E_PROBE_PATTERN_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_
+#define REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace realcheck::e2e {
+namespace realcheck::support {
 
 inline constexpr std::string_view kProbeCycle =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -18,6 +18,6 @@ inline std::string ProbePattern(size_t length) {
   return text;
 }
 
-}  // namespace realcheck::e2e
+}  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_E2E_PROBE_PATTERN_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_

@@ -1,13 +1,13 @@
-#include "checker/memory_judge.h"
+#include "library/memory_judge.h"
 
 #include <cstdint>
 
-#include "checker/real_answer.h"
 #include "library/char_set.h"
 #include "library/number_text.h"
 #include "library/platform/memory.h"
+#include "library/real_answer.h"
+#include "library/result_file.h"
 #include "library/startup.h"
-#include "library/verdict.h"
 
 namespace realcheck {
 namespace {
@@ -47,8 +47,7 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   memory::ServeFile(kJudgedAnswerName, Bytes(judged.answer), judged.answer.size());
   memory::SetTerminal(judged.terminal);
   // Start-up sets the result file only when one is named.
-  ResultFileName = ShortText();
-  ResultFilePath = nullptr;
+  ResultFile = ResultFileTarget{};
 
   // Arguments are only ever read.
   char* argv[] = {const_cast<char*>("realcheck"),       const_cast<char*>(kJudgedInputName),

@@ -1,6 +1,6 @@
 // A fresh folder under TMPDIR for one test, removed with everything in it afterwards.
-#ifndef REALCHECK_TESTS_E2E_TEMP_DIR_H_
-#define REALCHECK_TESTS_E2E_TEMP_DIR_H_
+#ifndef REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_
+#define REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_
 
 #include <stdlib.h>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace realcheck::e2e {
+namespace realcheck::support {
 
 // The bytes of a file, or nothing when it cannot be opened.
 inline std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -94,6 +94,6 @@ inline void AddWithParents(std::string_view relative, std::set<std::string>& ent
   }
 }
 
-}  // namespace realcheck::e2e
+}  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_E2E_TEMP_DIR_H_
+#endif  // REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_

@@ -1,7 +1,7 @@
 // The checker run in memory: the same start-up, streams, comparison and verdict as the
 // executable, with buffers for files and console, and a return in place of the process's end.
-#ifndef REALCHECK_CHECKER_MEMORY_JUDGE_H_
-#define REALCHECK_CHECKER_MEMORY_JUDGE_H_
+#ifndef REALCHECK_LIBRARY_MEMORY_JUDGE_H_
+#define REALCHECK_LIBRARY_MEMORY_JUDGE_H_
 
 #include <string_view>
 
@@ -43,4 +43,4 @@ JudgedRun JudgeInMemory(const JudgedCase& judged);
 
 }  // namespace realcheck
 
-#endif  // REALCHECK_CHECKER_MEMORY_JUDGE_H_
+#endif  // REALCHECK_LIBRARY_MEMORY_JUDGE_H_

@@ -9,8 +9,8 @@
 // equal to 1 a folder in its place); bits 3-4 pick the style of the file names (kNameStyles); bit
 // 5 makes the fuzzing harness run the checker without a result file (a replay runs both ways);
 // bits 6-7 equal to 2 or 3 give the checker five or two arguments instead of four or three.
-#ifndef REALCHECK_FUZZ_AFL_FUZZ_CASE_H_
-#define REALCHECK_FUZZ_AFL_FUZZ_CASE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_
+#define REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/cp866_table.h"
+#include "tests/support/texts.h"
 
-namespace realcheck::fuzz {
+namespace realcheck::support::fuzz {
 
 inline constexpr uint8_t kInputMissing = 1;
 inline constexpr uint8_t kOutputMissing = 2;
@@ -167,14 +167,9 @@ struct RunOutcome {
   int tone_ms = 0;
 };
 
-inline std::string Cut255(std::string text) {
-  if (text.size() > 255) text.resize(255);
-  return text;
-}
-
 // A path as messages name it.
 inline std::string MessageName(const std::string& path, bool utf8) {
-  return Cut255(utf8 ? e2e::Cp(path) : path);
+  return Cut255(utf8 ? Cp(path) : path);
 }
 
 namespace detail {
@@ -193,14 +188,6 @@ inline std::string Printable(std::string_view bytes) {
     }
   }
   return out;
-}
-
-// The verdict names, by code.
-inline const std::string& NameOf(int code) {
-  static const std::string kNames[5] = {"ok", e2e::Cp("PC Частично-верный ответ"),
-                                        e2e::Cp("WA Неверный ответ"),
-                                        e2e::Cp("PE Неверный формат вывода"), e2e::Cp("Облом")};
-  return kNames[code];
 }
 
 inline std::string Describe(const RunOutcome& run) {
@@ -246,7 +233,7 @@ inline std::string ParseResultFile(std::string_view bytes, ResultLines& lines) {
   if (lines.comment.find_first_of("\r\n") != std::string::npos) return "line break in comment";
   if (lines.comment.size() > 255) return "comment over 255 characters";
 
-  if (lines.name != detail::NameOf(lines.code)) return "name does not match the code";
+  if (lines.name != NameBytes(lines.code)) return "name does not match the code";
   // The real-answer checker never gives partial credit.
   if (lines.code == 1) return "partial verdict";
   if (lines.code == 0 && !lines.comment.empty()) return "comment on an accepted answer";
@@ -266,19 +253,17 @@ inline KnownComment KnownCommentOf(const FuzzCase& c, const CaseFiles& files) {
   const std::string input = MessageName(files.input, style.utf8);
   const std::string output = MessageName(files.output, style.utf8);
   const std::string answer = MessageName(files.answer, style.utf8);
-  const std::string read_error = e2e::Cp("Ошибка чтения ");
   // In the order of start-up: the input, the output, the answer; a folder opens but cannot be
   // read, and the jury's files add their name again.
   if (KindOf(c, kInputMissing) == FileKind::kFolder)
-    return {4, Cut255(read_error + input + " (" + input + ")")};
-  if (KindOf(c, kOutputMissing) == FileKind::kMissing)
-    return {3, Cut255(e2e::Cp("PE Отсутствует файл ") + output)};
-  if (KindOf(c, kOutputMissing) == FileKind::kFolder) return {4, Cut255(read_error + output)};
+    return {kFailure, WithName(ReadError(input), input)};
+  if (KindOf(c, kOutputMissing) == FileKind::kMissing) return {kPresentation, Missing(output)};
+  if (KindOf(c, kOutputMissing) == FileKind::kFolder) return {kFailure, ReadError(output)};
   if (KindOf(c, kAnswerMissing) == FileKind::kFolder)
-    return {4, Cut255(read_error + answer + " (" + answer + ")")};
+    return {kFailure, WithName(ReadError(answer), answer)};
   // The answer is read first, and an absent answer file reads as empty.
   if (KindOf(c, kAnswerMissing) == FileKind::kMissing)
-    return {4, Cut255(e2e::Cp("PE Неожиданный конец файла (") + answer + ")")};
+    return {kFailure, WithName(kUnexpectedEnd, answer)};
   return {};
 }
 
@@ -293,19 +278,14 @@ inline std::string CheckCommon(const RunOutcome& run, int code) {
 }
 
 inline std::string CheckComment(int code, const std::string& comment) {
-  if (code == 2 && comment.rfind(e2e::Cp("Вместо "), 0) != 0) return "wrong-answer comment";
-  if (code == 3 && comment.rfind("PE ", 0) != 0 &&
-      comment != e2e::Cp("Лишняя информация в выходном файле"))
+  if (code == kWrongAnswer && comment.rfind(kInstead, 0) != 0) return "wrong-answer comment";
+  if (code == kPresentation && comment.rfind("PE ", 0) != 0 && comment != kExtraOutput)
     return "presentation comment";
   return "";
 }
 
 inline const std::string& UsageShown() {
-  static const std::string kShown =
-      e2e::Shown(e2e::Cp("Облом")) +
-      e2e::Shown(Cut255(e2e::Cp(" Программа должна запускаться с параметрами: <INPUT-FILE> "
-                                "<OUTPUT-FILE> <ANSWER-FILE> [<Result_File>] "))) +
-      "\n";
+  static const std::string kShown = ConsoleLine(kFailure, kUsage);
   return kShown;
 }
 
@@ -358,7 +338,7 @@ inline std::string CheckWithoutResult(const FuzzCase& c, const CaseFiles& files,
   if (run.result_file) return detail::Failed("result file written without its name", run);
   if (!run.exited || run.status < 0 || run.status > 4 || run.status == 1)
     return detail::Failed("exit status", run);
-  const std::string name = e2e::Shown(detail::NameOf(run.status));
+  const std::string name(NameShown(run.status));
   if (run.console.rfind(name + " ", 0) != 0 || run.console.back() != '\n')
     return detail::Failed("console line does not show the verdict", run);
   // Only the closing line end is a raw control byte.
@@ -370,8 +350,7 @@ inline std::string CheckWithoutResult(const FuzzCase& c, const CaseFiles& files,
     return detail::Failed("accepted answer with a comment", run);
   const detail::KnownComment known = detail::KnownCommentOf(c, files);
   if (known.code >= 0 &&
-      (run.status != known.code ||
-       run.console != name + e2e::Shown(Cut255(" " + known.comment + " ")) + "\n"))
+      (run.status != known.code || run.console != ConsoleLine(known.code, known.comment)))
     return detail::Failed("console differs from the expected one", run);
   if (std::string problem = detail::CheckCommon(run, run.status); !problem.empty())
     return detail::Failed(problem, run);
@@ -389,14 +368,12 @@ inline std::string CheckCase(const FuzzCase& c, const CaseFiles& files, const Ru
   if (WrongArgumentCount(c)) return "";
   ResultLines lines;
   ParseResultFile(*with.result_file, lines);
-  if (without.status != lines.code ||
-      without.console !=
-          e2e::Shown(lines.name) + e2e::Shown(Cut255(" " + lines.comment + " ")) + "\n")
+  if (without.status != lines.code || without.console != ConsoleLine(lines.code, lines.comment))
     return "the runs disagree\n  with: " + detail::Describe(with) +
            "\n  without: " + detail::Describe(without);
   return "";
 }
 
-}  // namespace realcheck::fuzz
+}  // namespace realcheck::support::fuzz
 
-#endif  // REALCHECK_FUZZ_AFL_FUZZ_CASE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_

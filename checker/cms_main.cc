@@ -1,0 +1,8 @@
+// The real-answer checker as the checker of a CMS Batch task.
+#include "library/cms_startup.h"
+#include "library/real_answer.h"
+
+int main(int argc, char** argv) {
+  realcheck::StartUpCms(argc, argv);
+  realcheck::CheckRealAnswer();
+}

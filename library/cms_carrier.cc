@@ -1,0 +1,51 @@
+#include "library/cms_carrier.h"
+
+#include "library/check_stream.h"
+#include "library/cms_text.h"
+#include "library/code_page.h"
+#include "library/english_gloss.h"
+#include "library/platform/console.h"
+#include "library/platform/files.h"
+#include "library/platform/process.h"
+
+namespace realcheck {
+
+namespace {
+
+constexpr ShortText kCannotWriteOutcome = Cp866(u8"Невозможно создать файл результатов");
+
+}  // namespace
+
+std::string_view CmsOutcome(Verdict code) { return code == VerdictOk ? "1.0\n" : "0.0\n"; }
+
+std::string_view CmsContestantText(Verdict code) {
+  return code == VerdictOk ? "translate:success" : "translate:wrong";
+}
+
+MessageText CmsAdminLine(const VerdictReport& report) {
+  MessageText line;
+  line.Append("ADMIN_MESSAGE: ");
+  AppendCmsText(line, report.name.view());
+  AppendCmsText(line, report.console_text.view());
+  line.Append("| ");
+  AppendCmsText(line, EnglishLine(report.name, report.comment).view());
+  return line;
+}
+
+void CarryOutCmsVerdict(const VerdictReport& report) {
+  const bool decided = report.code != VerdictFail;
+  if (decided) {
+    const std::string_view outcome = CmsOutcome(report.code);
+    if (!platform::WriteStandardOutput(outcome.data(), outcome.size())) {
+      Finish(VerdictFail, Join(kCannotWriteOutcome, " (<stdout>)"));
+    }
+    platform::WriteConsoleUtf8(CmsContestantText(report.code));
+    platform::WriteConsoleLineEnd();
+  }
+  platform::WriteConsoleUtf8(CmsAdminLine(report).view());
+  platform::WriteConsoleLineEnd();
+  if (report.closes_streams) CloseStreams();
+  platform::EndProcess(decided ? 0 : VerdictFail);
+}
+
+}  // namespace realcheck

@@ -1,0 +1,39 @@
+#include "library/validator_startup.h"
+
+#include "library/check_stream.h"
+#include "library/code_page.h"
+#include "library/platform/command_line.h"
+#include "library/platform/process.h"
+#include "library/validator_carrier.h"
+#include "library/verdict.h"
+
+namespace realcheck {
+
+ShortText StandardInputName() { return ShortText("<stdin>"); }
+
+void StartUpValidator(int argc, char** argv) {
+  SetVerdictCarrier(CarryOutValidatorVerdict);
+  platform::PrepareProcess();
+  platform::InitArguments(argc, argv);
+
+  const int count = platform::ArgumentCount();
+  if (count < 3) {
+    constexpr ShortText kUsage = Cp866(
+        u8"Программа должна запускаться с параметрами: "
+        u8"<INPUT-FILE> <ANSWER-FILE> <FEEDBACK-DIR> < <OUTPUT-FILE>");
+    Finish(VerdictFail, kUsage);
+  }
+
+  // Named before anything can fail, so that every verdict from here on leaves a judge message.
+  SetFeedbackFolder(platform::NativeArgument(3), platform::ArgumentText(3));
+  if (count > 3) {
+    constexpr ShortText kUnknownArgument = Cp866(u8"Неизвестный параметр ");
+    Finish(VerdictFail, Join(kUnknownArgument, platform::ArgumentText(4)));
+  }
+
+  InputStream.Open(platform::ArgumentText(1), platform::NativeArgument(1), RoleInput);
+  OutputStream.OpenStandardInput(StandardInputName(), RoleOutput);
+  AnswerStream.Open(platform::ArgumentText(2), platform::NativeArgument(2), RoleAnswer);
+}
+
+}  // namespace realcheck

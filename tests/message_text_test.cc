@@ -1,0 +1,33 @@
+// The long message buffer: pieces kept whole or dropped whole, and text shown as a reader sees it.
+#include "library/message_text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/texts.h"
+
+namespace realcheck {
+namespace {
+
+TEST(MessageTextTest, AppendsPieces) {
+  MessageText text;
+  text.Append("ab").Append(ShortText("cd"));
+  EXPECT_EQ(text.view(), "abcd");
+}
+
+TEST(MessageTextTest, PieceThatNoLongerFitsIsDropped) {
+  MessageText text;
+  const std::string most(MessageText::kCapacity - 2, 'x');
+  text.Append(most).Append("yyy").Append("zz");
+  EXPECT_EQ(text.view(), most + "zz");
+}
+
+TEST(MessageTextTest, ShownAsTheConsoleShowsIt) {
+  MessageText text;
+  AppendShown(text, std::string("\x00\x1F\x7F", 3) + support::Cp("Ж°"));
+  EXPECT_EQ(text.view(), "^@^_^?Ж°");
+}
+
+}  // namespace
+}  // namespace realcheck
