@@ -46,16 +46,15 @@ void CheckText(const ShortText& text, std::string_view token, Extended x) {
   }
 }
 
-#if REALCHECK_HAVE_X87_ORACLE
-x87::Bits BitsOf(Extended x) { return {x.sign_exponent(), x.significand()}; }
+using x87::BitsOf;
 
+// The x87 oracle, where the unit can serve as one.
 const x87::LargePowers* Oracle() {
   static const x87::LargePowers* const powers = [] {
-    if (!x87::HasExtendedPrecision()) return static_cast<x87::LargePowers*>(nullptr);
-    static x87::LargePowers library;
+    if (!x87::X87Unavailable().empty()) return static_cast<x87::LargePowers*>(nullptr);
+    static x87::LargePowers library = x87::LargePowersOf(kLargePowersOfTen);
     const x87::LargePowers literal = x87::LiteralLargePowers();
     for (int i = 0; i < 10; ++i) {
-      library.power[i] = x87::FromBits(BitsOf(kLargePowersOfTen[i]));
       if (!(x87::ToBits(library.power[i]) == x87::ToBits(literal.power[i]))) {
         Fail("a power of ten differs from the compiler's literal", "", kLargePowersOfTen[i], "");
       }
@@ -64,7 +63,6 @@ const x87::LargePowers* Oracle() {
   }();
   return powers;
 }
-#endif
 
 }  // namespace
 }  // namespace realcheck
@@ -88,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckText(FormatNumber(raw), token, raw);
   }
 
-#if REALCHECK_HAVE_X87_ORACLE
   if (const x87::LargePowers* powers = Oracle()) {
     const x87::OracleParse expected = x87::Parse(token, *powers);
     if (parsed.accepted != expected.accepted) {
@@ -118,6 +115,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-#endif
   return 0;
 }

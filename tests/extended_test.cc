@@ -14,11 +14,22 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/big_uint.h"
 #include "tests/support/extended_hex.h"
+#include "tests/support/mismatch_report.h"
+#include "tests/support/random.h"
+#include "tests/support/sweep.h"
+#include "tests/support/x87_oracle.h"
 
 namespace realcheck {
-
 namespace {
+
+using support::BigUint;
+using support::MismatchReport;
+using support::PatternBits;
+using support::Random;
+using support::SeedFromEnvironment;
+using support::SweepScale;
 
 constexpr Extended X(uint16_t sign_exponent, uint64_t significand) {
   return Extended::FromBits(sign_exponent, significand);
@@ -449,57 +460,6 @@ TEST_F(HostRoundingUpwardTest, TablesGiveTheSameBits) {
 // ---- Generated operands, TestFloat style: interesting exponents times significand patterns,
 // plus weighted random cases.
 
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {  // splitmix64
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-  }
-  uint64_t Below(uint64_t n) { return Next() % n; }
-  int Int(int low, int high) {  // in [low, high]
-    return low + static_cast<int>(Below(static_cast<uint64_t>(high - low + 1)));
-  }
-  bool OneIn(uint64_t n) { return Below(n) == 0; }
-
- private:
-  uint64_t state_;
-};
-
-uint64_t OnesBelow(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
-
-// Significand bits where rounding faults live: single bits, runs of ones, endings just at, above
-// and below a halfway point, sparse and random words.
-uint64_t PatternBits(Random& random) {
-  switch (random.Below(9)) {
-    case 0:
-      return uint64_t{1} << random.Below(64);
-    case 1: {
-      const int low = random.Int(0, 63);
-      return OnesBelow(random.Int(1, 64 - low)) << low;
-    }
-    case 2:
-      return ~uint64_t{0} << random.Below(64);
-    case 3:
-      return ~uint64_t{0} >> random.Below(64);
-    case 4: {
-      const int k = random.Int(1, 63);
-      const uint64_t half = uint64_t{1} << (k - 1);
-      const uint64_t endings[3] = {half, half - 1, half + 1};
-      return (random.Next() & ~OnesBelow(k)) | endings[random.Below(3)];
-    }
-    case 5:
-      return (uint64_t{1} << random.Below(64)) | (uint64_t{1} << random.Below(64)) |
-             (uint64_t{1} << random.Below(64));
-    case 6:
-      return random.Next() & random.Next();
-    default:
-      return random.Next();
-  }
-}
-
 uint16_t WithSign(bool negative, int biased_exponent) {
   return static_cast<uint16_t>((negative ? 0x8000 : 0) | biased_exponent);
 }
@@ -627,47 +587,6 @@ Extended RoundOperand(Random& random, bool finite_only) {
   return FiniteNear(random, random.OneIn(2), random.Int(0x3FFF - 3, 0x3FFF + 64));
 }
 
-uint64_t SeedFromEnvironment() {
-  const char* text = std::getenv("REALCHECK_SEED");
-  if (text == nullptr || *text == '\0') return 0x5EEDC0DE12345678;
-  return std::strtoull(text, nullptr, 0);
-}
-
-uint64_t SweepScale() {
-  const char* text = std::getenv("REALCHECK_SWEEP_SCALE");
-  if (text == nullptr) return 1;
-  const unsigned long long scale = std::strtoull(text, nullptr, 0);
-  return scale == 0 ? 1 : scale;
-}
-
-// Reports the first mismatches of a sweep in full and the rest as a count.
-class MismatchReport {
- public:
-  MismatchReport(std::string sweep, uint64_t seed) : sweep_(std::move(sweep)), seed_(seed) {}
-  ~MismatchReport() {
-    if (count_ > kMaxReported) {
-      ADD_FAILURE() << sweep_ << ": " << count_ << " mismatches in all, " << kMaxReported
-                    << " shown; REALCHECK_SEED=" << SeedText();
-    }
-  }
-  void Add(const std::string& description) {
-    if (++count_ <= kMaxReported) {
-      ADD_FAILURE() << sweep_ << ": " << description << " (REALCHECK_SEED=" << SeedText() << ")";
-    }
-  }
-
- private:
-  static constexpr uint64_t kMaxReported = 20;
-  std::string SeedText() const {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(seed_));
-    return text;
-  }
-  std::string sweep_;
-  uint64_t seed_;
-  uint64_t count_ = 0;
-};
-
 std::string DescribeBinary(Extended a, const char* operation, Extended b, const std::string& want,
                            const std::string& got) {
   return Hex(a) + " " + operation + " " + Hex(b) + ": expected " + want + ", software gave " + got;
@@ -695,160 +614,6 @@ Operation ArithmeticOf(Sweep sweep) {
 
 // ---- A slow, exact oracle: big integers and one rounding rule, no alignment tricks. It checks
 // finite non-zero operands everywhere, also where no x87 is at hand.
-
-class BigUint {
- public:
-  BigUint() = default;
-  explicit BigUint(uint64_t value) {
-    while (value != 0) {
-      limbs_.push_back(static_cast<uint32_t>(value));
-      value >>= 32;
-    }
-  }
-
-  bool IsZero() const { return limbs_.empty(); }
-  int64_t BitLength() const {
-    if (limbs_.empty()) return 0;
-    int64_t length = 32 * static_cast<int64_t>(limbs_.size() - 1);
-    for (uint32_t top = limbs_.back(); top != 0; top >>= 1) ++length;
-    return length;
-  }
-  bool Bit(int64_t index) const {
-    const size_t limb = static_cast<size_t>(index / 32);
-    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1) != 0;
-  }
-  uint64_t Low64() const {
-    uint64_t value = 0;
-    for (size_t i = std::min<size_t>(limbs_.size(), 2); i-- > 0;) value = (value << 32) | limbs_[i];
-    return value;
-  }
-
-  BigUint ShiftedLeft(int64_t count) const {
-    if (IsZero()) return *this;
-    BigUint result;
-    const size_t limbs = static_cast<size_t>(count / 32);
-    const int bits = static_cast<int>(count % 32);
-    result.limbs_.assign(limbs, 0);
-    uint32_t carry = 0;
-    for (uint32_t limb : limbs_) {
-      result.limbs_.push_back(bits == 0 ? limb : (limb << bits) | carry);
-      carry = bits == 0 ? 0 : limb >> (32 - bits);
-    }
-    if (carry != 0) result.limbs_.push_back(carry);
-    return result;
-  }
-  BigUint ShiftedRight(int64_t count) const {
-    BigUint result;
-    const size_t limbs = static_cast<size_t>(count / 32);
-    const int bits = static_cast<int>(count % 32);
-    for (size_t i = limbs; i < limbs_.size(); ++i) {
-      const uint64_t pair =
-          limbs_[i] | (i + 1 < limbs_.size() ? uint64_t{limbs_[i + 1]} << 32 : uint64_t{0});
-      result.limbs_.push_back(static_cast<uint32_t>(pair >> bits));
-    }
-    result.Trim();
-    return result;
-  }
-  // The value modulo 2^count.
-  BigUint LowBits(int64_t count) const {
-    BigUint result = *this;
-    const size_t limbs = static_cast<size_t>((count + 31) / 32);
-    if (result.limbs_.size() > limbs) result.limbs_.resize(limbs);
-    if (count % 32 != 0 && result.limbs_.size() == limbs) {
-      result.limbs_.back() &= (uint32_t{1} << (count % 32)) - 1;
-    }
-    result.Trim();
-    return result;
-  }
-
-  friend int Compare(const BigUint& a, const BigUint& b) {
-    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-    for (size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-  friend BigUint operator+(const BigUint& a, const BigUint& b) {
-    BigUint result;
-    uint64_t carry = 0;
-    for (size_t i = 0; i < std::max(a.limbs_.size(), b.limbs_.size()); ++i) {
-      carry += uint64_t{a.Limb(i)} + b.Limb(i);
-      result.limbs_.push_back(static_cast<uint32_t>(carry));
-      carry >>= 32;
-    }
-    if (carry != 0) result.limbs_.push_back(static_cast<uint32_t>(carry));
-    return result;
-  }
-  // Requires a >= b.
-  friend BigUint operator-(const BigUint& a, const BigUint& b) {
-    BigUint result;
-    int64_t borrow = 0;
-    for (size_t i = 0; i < a.limbs_.size(); ++i) {
-      int64_t difference = int64_t{a.limbs_[i]} - int64_t{b.Limb(i)} - borrow;
-      borrow = difference < 0 ? 1 : 0;
-      if (difference < 0) difference += int64_t{1} << 32;
-      result.limbs_.push_back(static_cast<uint32_t>(difference));
-    }
-    result.Trim();
-    return result;
-  }
-  friend BigUint operator*(const BigUint& a, const BigUint& b) {
-    BigUint result;
-    result.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
-    for (size_t i = 0; i < a.limbs_.size(); ++i) {
-      uint64_t carry = 0;
-      for (size_t j = 0; j < b.limbs_.size(); ++j) {
-        carry += uint64_t{a.limbs_[i]} * b.limbs_[j] + result.limbs_[i + j];
-        result.limbs_[i + j] = static_cast<uint32_t>(carry);
-        carry >>= 32;
-      }
-      result.limbs_[i + b.limbs_.size()] = static_cast<uint32_t>(carry);
-    }
-    result.Trim();
-    return result;
-  }
-
-  // Restoring division, one bit at a time.
-  static void DivideWithRemainder(const BigUint& n, const BigUint& d, BigUint* quotient,
-                                  BigUint* remainder) {
-    quotient->limbs_.assign(n.limbs_.size(), 0);
-    remainder->limbs_.clear();
-    for (int64_t i = n.BitLength() - 1; i >= 0; --i) {
-      remainder->ShiftLeftOnePlace(n.Bit(i));
-      if (Compare(*remainder, d) >= 0) {
-        remainder->SubtractInPlace(d);
-        quotient->limbs_[static_cast<size_t>(i / 32)] |= uint32_t{1} << (i % 32);
-      }
-    }
-    quotient->Trim();
-  }
-
- private:
-  uint32_t Limb(size_t i) const { return i < limbs_.size() ? limbs_[i] : 0; }
-  void Trim() {
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-  }
-  void ShiftLeftOnePlace(bool low_bit) {
-    uint32_t carry = low_bit ? 1 : 0;
-    for (uint32_t& limb : limbs_) {
-      const uint32_t next = limb >> 31;
-      limb = (limb << 1) | carry;
-      carry = next;
-    }
-    if (carry != 0) limbs_.push_back(carry);
-  }
-  // Requires *this >= b.
-  void SubtractInPlace(const BigUint& b) {
-    uint32_t borrow = 0;
-    for (size_t i = 0; i < limbs_.size(); ++i) {
-      const uint64_t subtrahend = uint64_t{b.Limb(i)} + borrow;
-      borrow = limbs_[i] < subtrahend ? 1 : 0;
-      limbs_[i] = static_cast<uint32_t>(limbs_[i] - subtrahend);
-    }
-    Trim();
-  }
-  std::vector<uint32_t> limbs_;
-};
 
 constexpr int64_t kSmallestDenormalExponent = 1 - 16383 - 63;  // its value is 2^this
 
@@ -1190,7 +955,7 @@ void CheckCase(const Oracle& oracle, Sweep sweep, Extended a, Extended b, Mismat
 
 // The structured cases, then random_count random ones.
 void RunSweep(const Oracle& oracle, Sweep sweep, uint64_t random_count) {
-  const uint64_t seed = SeedFromEnvironment();
+  const uint64_t seed = SeedFromEnvironment(0x5EEDC0DE12345678);
   MismatchReport report(std::string(oracle.name) + " " + SweepName(sweep), seed);
   ForEachStructuredPair(sweep,
                         [&](Extended a, Extended b) { CheckCase(oracle, sweep, a, b, report); });
@@ -1243,168 +1008,40 @@ TEST(ExtendedExactOracleTest, Compare) {
 
 // ---- The x87 unit as the oracle: every operand class, specials included, and the flags.
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
-    LDBL_MANT_DIG == 64
-#define REALCHECK_HAVE_X87 1
-#else
-#define REALCHECK_HAVE_X87 0
-#endif
-
-#if REALCHECK_HAVE_X87
-
-uint16_t X87ControlWord() {
-  uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void ClearX87Status() { asm volatile("fnclex" ::: "memory"); }
-
-uint16_t X87Status() {
-  uint16_t status = 0;
-  asm volatile("fnstsw %0" : "=a"(status)::"memory");
-  return status;
-}
-
-ExtendedFlags FlagsOfStatus(uint16_t status) {
-  ExtendedFlags flags;
-  flags.invalid = (status & 0x01) != 0;
-  flags.divide_by_zero = (status & 0x04) != 0;
-  flags.overflow = (status & 0x08) != 0;
-  return flags;
-}
-
-// Operands are copied into long double storage byte for byte and read through volatile, so the
-// hardware does the work at run time, on exactly these bits.
-struct HostOperands {
-  HostOperands(Extended a, Extended b) {
-    uint8_t bytes[10];
-    a.ToBytes(bytes);
-    std::memcpy(&values[0], bytes, sizeof bytes);
-    b.ToBytes(bytes);
-    std::memcpy(&values[1], bytes, sizeof bytes);
-  }
-  long double values[2] = {};
-};
-
-Extended FromHost(const volatile long double& value) {
-  const long double copy = value;
-  uint8_t bytes[10];
-  std::memcpy(bytes, &copy, sizeof bytes);
-  return Extended::FromBytes(bytes);
-}
-
 Extended HardwareArithmetic(Operation operation, Extended a, Extended b, ExtendedFlags* flags) {
-  HostOperands operands(a, b);
-  const volatile long double* in = operands.values;
-  volatile long double out = 0;
-  ClearX87Status();
-  switch (operation) {
-    case Operation::kAdd:
-      out = in[0] + in[1];
-      break;
-    case Operation::kSubtract:
-      out = in[0] - in[1];
-      break;
-    case Operation::kMultiply:
-      out = in[0] * in[1];
-      break;
-    case Operation::kDivide:
-      out = in[0] / in[1];
-      break;
-  }
-  *flags = FlagsOfStatus(X87Status());
-  return FromHost(out);
-}
-
-Extended HardwareRoundToIntegral(Extended a, ExtendedFlags* flags) {
-  HostOperands operands(a, kZero);
-  const volatile long double* in = operands.values;
-  volatile long double out = 0;
-  ClearX87Status();
-  long double x = in[0];
-  asm volatile("frndint" : "+t"(x));
-  out = x;
-  *flags = FlagsOfStatus(X87Status());
-  return FromHost(out);
+  constexpr x87::Operation kOperations[] = {x87::Operation::kAdd, x87::Operation::kSubtract,
+                                            x87::Operation::kMultiply, x87::Operation::kDivide};
+  return x87::Arithmetic(kOperations[static_cast<int>(operation)], a, b, flags);
 }
 
 std::string HardwareCompare(Extended a, Extended b) {
-  HostOperands operands(a, b);
-  const volatile long double* in = operands.values;
-  const bool less = in[0] < in[1];
-  const bool less_or_equal = in[0] <= in[1];
-  const bool equal = in[0] == in[1];
-  return CompareOutcome(less, less_or_equal, equal);
+  const x87::Order order = x87::Compare(a, b);
+  return CompareOutcome(order.less, order.less_or_equal, order.equal);
 }
 
-#endif  // REALCHECK_HAVE_X87
-
-// Why the x87 unit cannot serve as the oracle here; empty when it can.
-std::string X87Unavailable() {
-#if REALCHECK_HAVE_X87
-  const uint16_t control = X87ControlWord();
-  char text[80];
-  if (((control >> 8) & 3) != 3) {
-    std::snprintf(text, sizeof text, "x87 precision control is not 64 bits (control word 0x%04X)",
-                  static_cast<unsigned>(control));
-    return text;
-  }
-  if (((control >> 10) & 3) != 0) {
-    std::snprintf(text, sizeof text, "x87 rounding is not to nearest (control word 0x%04X)",
-                  static_cast<unsigned>(control));
-    return text;
-  }
-  if ((control & 0x3F) != 0x3F) {
-    std::snprintf(text, sizeof text, "x87 exceptions are not all masked (control word 0x%04X)",
-                  static_cast<unsigned>(control));
-    return text;
-  }
-  return "";
-#else
-  return "no x87 unit with an 80-bit long double on this platform";
-#endif
-}
-
-#if REALCHECK_HAVE_X87
-constexpr Oracle kX87Oracle = {"x87", false, HardwareArithmetic, HardwareRoundToIntegral,
+constexpr Oracle kX87Oracle = {"x87", false, HardwareArithmetic, x87::RoundToIntegral,
                                HardwareCompare};
-#endif
 
 constexpr uint64_t kHardwareCount = uint64_t{1} << 21;
 
-void RunHardwareSweep(Sweep sweep) {
-#if REALCHECK_HAVE_X87
-  RunSweep(kX87Oracle, sweep, kHardwareCount * SweepScale());
-#else
-  (void)sweep;
-#endif
+std::string SweepRowName(Sweep sweep) {
+  constexpr const char* kNames[] = {"Add",    "Subtract",        "Multiply",
+                                    "Divide", "RoundToIntegral", "Compare"};
+  return kNames[static_cast<int>(sweep)];
 }
 
-TEST(ExtendedX87Test, Add) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kSums);
+class ExtendedX87Test : public ::testing::TestWithParam<Sweep> {};
+
+TEST_P(ExtendedX87Test, Sweep) {
+  if (const std::string reason = x87::X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  RunSweep(kX87Oracle, GetParam(), kHardwareCount * SweepScale());
 }
-TEST(ExtendedX87Test, Subtract) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kDifferences);
-}
-TEST(ExtendedX87Test, Multiply) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kProducts);
-}
-TEST(ExtendedX87Test, Divide) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kQuotients);
-}
-TEST(ExtendedX87Test, RoundToIntegral) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kRounding);
-}
-TEST(ExtendedX87Test, Compare) {
-  if (const std::string reason = X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
-  RunHardwareSweep(Sweep::kComparisons);
-}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, ExtendedX87Test,
+                         ::testing::Values(Sweep::kSums, Sweep::kDifferences, Sweep::kProducts,
+                                           Sweep::kQuotients, Sweep::kRounding,
+                                           Sweep::kComparisons),
+                         [](const auto& row) { return SweepRowName(row.param); });
 
 }  // namespace
 }  // namespace realcheck

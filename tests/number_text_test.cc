@@ -14,13 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "library/extended.h"
 #include "library/powers_of_ten.h"
 #include "library/short_text.h"
+#include "tests/support/mismatch_report.h"
+#include "tests/support/random.h"
+#include "tests/support/sweep.h"
 #include "tests/support/x87_oracle.h"
 
 namespace realcheck {
@@ -390,35 +392,17 @@ TEST(FormatNumberTest, AnyBitsGiveAtMost45PrintableCharacters) {
   }
 }
 
-#if REALCHECK_HAVE_X87_ORACLE
-
-// Skips unless long double is the x87's 80-bit type, rounding to 64 bits.
-#define REALCHECK_REQUIRE_X87()                                                       \
-  do {                                                                                \
-    if (!x87::HasExtendedPrecision()) GTEST_SKIP() << "x87 precision is not 64 bits"; \
+// Skips unless the x87 unit can serve as the oracle, saying why not.
+#define REALCHECK_REQUIRE_X87()                                                                    \
+  do {                                                                                             \
+    if (const std::string reason = x87::X87Unavailable(); !reason.empty()) GTEST_SKIP() << reason; \
   } while (false)
 
-x87::Bits BitsOf(Extended x) { return {x.sign_exponent(), x.significand()}; }
+using x87::BitsOf;
 
-x87::LargePowers LibraryLargePowers() {
-  x87::LargePowers powers;
-  for (int i = 0; i < 10; ++i) powers.power[i] = x87::FromBits(BitsOf(kLargePowersOfTen[i]));
-  return powers;
-}
+x87::LargePowers LibraryLargePowers() { return x87::LargePowersOf(kLargePowersOfTen); }
 
 std::string Hex(x87::Bits bits) { return Hex(bits.sign_exponent, bits.significand); }
-
-// The library's constants and the compiler's rounding of the literals are the same bits, so the
-// oracle may use either.
-TEST(X87OracleTest, LibraryPowersOfTenMatchTheLiterals) {
-  REALCHECK_REQUIRE_X87();
-  const x87::LargePowers literal = x87::LiteralLargePowers();
-  const x87::LargePowers library = LibraryLargePowers();
-  for (int i = 0; i < 10; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(Hex(x87::ToBits(library.power[i])), Hex(x87::ToBits(literal.power[i])));
-  }
-}
 
 // The oracle itself reproduces the tables, so a disagreement in the sweeps below is the
 // library's.
@@ -437,21 +421,6 @@ TEST(X87OracleTest, OracleReproducesTheTables) {
     SCOPED_TRACE(Hex(row.sign_exponent, row.significand) + ": " + row.reason);
     EXPECT_EQ(x87::Format({row.sign_exponent, row.significand}, powers), row.text);
   }
-}
-
-uint64_t SeedFromEnvironment() {
-  const char* text = std::getenv("REALCHECK_SEED");
-  if (text != nullptr && *text != '\0') return std::strtoull(text, nullptr, 0);
-  return 0x5EED0F1E1DULL;
-}
-
-// How many times the default number of cases to run; REALCHECK_SWEEP_FACTOR raises it for a
-// longer sweep.
-uint64_t SweepFactor() {
-  const char* text = std::getenv("REALCHECK_SWEEP_FACTOR");
-  if (text == nullptr || *text == '\0') return 1;
-  const uint64_t factor = std::strtoull(text, nullptr, 0);
-  return factor == 0 ? 1 : factor;
 }
 
 // Tokens across the whole grammar, weighted towards the places where the steps can go wrong.
@@ -489,8 +458,8 @@ class TokenGenerator {
     return token;
   }
 
-  uint64_t Below(uint64_t bound) { return random_() % bound; }
-  uint64_t Bits64() { return random_(); }
+  uint64_t Below(uint64_t bound) { return random_.Below(bound); }
+  uint64_t Bits64() { return random_.Next(); }
 
  private:
   bool OneIn(uint64_t n) { return Below(n) == 0; }
@@ -656,21 +625,18 @@ class TokenGenerator {
     return text;
   }
 
-  std::mt19937_64 random_;
+  support::Random random_;
 };
-
-// Stops a sweep after this many mismatches: the first few tell the story.
-constexpr int kMismatchesShown = 10;
 
 TEST(X87DifferentialTest, GeneratedTokensParseAndFormatAsOnTheHardware) {
   REALCHECK_REQUIRE_X87();
-  const uint64_t seed = SeedFromEnvironment();
+  const uint64_t seed = support::SeedFromEnvironment(0x5EED0F1E1DULL);
   std::printf("REALCHECK_SEED=%" PRIu64 "\n", seed);
   const x87::LargePowers powers = LibraryLargePowers();
   TokenGenerator generator(seed);
-  const uint64_t cases = 300000 * SweepFactor();
-  int mismatches = 0;
-  for (uint64_t i = 0; i < cases && mismatches < kMismatchesShown; ++i) {
+  const uint64_t cases = 300000 * support::SweepScale();
+  support::MismatchReport report("generated tokens", seed);
+  for (uint64_t i = 0; i < cases; ++i) {
     const std::string token = generator.Next();
     const ParsedNumber parsed = ParseNumber(ShortText(token));
     const x87::OracleParse expected = x87::Parse(token, powers);
@@ -688,22 +654,19 @@ TEST(X87DifferentialTest, GeneratedTokensParseAndFormatAsOnTheHardware) {
                   expected_text + "\"";
       }
     }
-    if (!problem.empty()) {
-      ++mismatches;
-      ADD_FAILURE() << "REALCHECK_SEED=" << seed << " token " << Quoted(token) << ": " << problem;
-    }
+    if (!problem.empty()) report.Add("token " + Quoted(token) + ": " + problem);
   }
 }
 
 TEST(X87DifferentialTest, BitPatternsFormatAsOnTheHardware) {
   REALCHECK_REQUIRE_X87();
-  const uint64_t seed = SeedFromEnvironment();
+  const uint64_t seed = support::SeedFromEnvironment(0x5EED0F1E1DULL);
   std::printf("REALCHECK_SEED=%" PRIu64 "\n", seed);
   const x87::LargePowers powers = LibraryLargePowers();
   TokenGenerator random(seed ^ 0xF0F0F0F0F0F0F0F0ULL);
-  const uint64_t cases = 200000 * SweepFactor();
-  int mismatches = 0;
-  for (uint64_t i = 0; i < cases && mismatches < kMismatchesShown; ++i) {
+  const uint64_t cases = 200000 * support::SweepScale();
+  support::MismatchReport report("bit patterns", seed);
+  for (uint64_t i = 0; i < cases; ++i) {
     uint16_t sign_exponent = 0;
     switch (random.Below(5)) {
       case 0:
@@ -739,29 +702,11 @@ TEST(X87DifferentialTest, BitPatternsFormatAsOnTheHardware) {
     const ShortText text = FormatNumber(x);
     const std::string expected = x87::Format(BitsOf(x), powers);
     if (text.view() != expected) {
-      ++mismatches;
-      ADD_FAILURE() << "REALCHECK_SEED=" << seed << " bits " << Hex(x) << ": text \"" << text.view()
-                    << "\", the hardware gives \"" << expected << "\"";
+      report.Add("bits " + Hex(x) + ": text \"" + std::string(text.view()) +
+                 "\", the hardware gives \"" + expected + "\"");
     }
   }
 }
-
-#else  // !REALCHECK_HAVE_X87_ORACLE
-
-TEST(X87OracleTest, LibraryPowersOfTenMatchTheLiterals) {
-  GTEST_SKIP() << "no x87 long double on this platform";
-}
-TEST(X87OracleTest, OracleReproducesTheTables) {
-  GTEST_SKIP() << "no x87 long double on this platform";
-}
-TEST(X87DifferentialTest, GeneratedTokensParseAndFormatAsOnTheHardware) {
-  GTEST_SKIP() << "no x87 long double on this platform";
-}
-TEST(X87DifferentialTest, BitPatternsFormatAsOnTheHardware) {
-  GTEST_SKIP() << "no x87 long double on this platform";
-}
-
-#endif  // REALCHECK_HAVE_X87_ORACLE
 
 }  // namespace
 }  // namespace realcheck

@@ -30,12 +30,9 @@
 #include "library/number_text.h"
 #include "library/powers_of_ten.h"
 #include "library/short_text.h"
-// Only the reference build checks itself against the hardware.
-#if REALCHECK_CORPUS_X87
+#include "tests/support/random.h"
+#include "tests/support/sweep.h"
 #include "tests/support/x87_oracle.h"
-#else
-#define REALCHECK_HAVE_X87_ORACLE 0
-#endif
 
 namespace realcheck {
 namespace {
@@ -134,24 +131,11 @@ bool TakeExtended(std::string_view text, size_t* pos, Extended* x) {
 
 // ---- Generating the cases: a fixed integer generator, so every platform makes the same ones.
 
-class Random {
+// The shared generator, its bounds in 32 bits as every use here has them.
+class Random : public support::Random {
  public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-
-  // SplitMix64.
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-  }
-  // 0 to bound - 1; the slight bias of the modulus does not matter here.
-  uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
-  bool OneIn(uint32_t n) { return Below(n) == 0; }
-  char Pick(std::string_view chars) { return chars[Below(static_cast<uint32_t>(chars.size()))]; }
-
- private:
-  uint64_t state_;
+  using support::Random::Random;
+  uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(support::Random::Below(bound)); }
 };
 
 void AddDigits(Random& random, std::string& token, uint32_t count) {
@@ -423,78 +407,39 @@ struct Arithmetic {
 constexpr Arithmetic kLibrary = {Add,  Subtract,    Multiply, Divide,      RoundToIntegral,
                                  Less, LessOrEqual, Equal,    ParseNumber, FormatNumber};
 
-#if REALCHECK_HAVE_X87_ORACLE
-
-x87::Bits BitsOf(Extended x) { return {x.sign_exponent(), x.significand()}; }
-Extended ExtendedOf(x87::Bits bits) {
-  return Extended::FromBits(bits.sign_exponent, bits.significand);
-}
+using x87::BitsOf;
+using x87::ExtendedOf;
 
 // The library's constants, as the unit tests check them against the compiler's literals.
 const x87::LargePowers& HardwarePowers() {
-  static const x87::LargePowers powers = [] {
-    x87::LargePowers p;
-    for (int i = 0; i < 10; ++i) p.power[i] = x87::FromBits(BitsOf(kLargePowersOfTen[i]));
-    return p;
-  }();
+  static const x87::LargePowers powers = x87::LargePowersOf(kLargePowersOfTen);
   return powers;
 }
 
-void TakeFlags(ExtendedFlags& flags) {
-  const int raised = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
-  flags.overflow = flags.overflow || (raised & FE_OVERFLOW) != 0;
-  flags.invalid = flags.invalid || (raised & FE_INVALID) != 0;
-  flags.divide_by_zero = flags.divide_by_zero || (raised & FE_DIVBYZERO) != 0;
-}
-
-// Operands are read through volatile, so that each operation is one rounding of the hardware.
-template <char kOperator>
+// One operation on the hardware, its flags added to those raised before, as the library adds
+// them.
+template <x87::Operation kOperation>
 Extended HardwareOperation(Extended a, Extended b, ExtendedFlags& flags) {
-  volatile long double x = x87::FromBits(BitsOf(a));
-  volatile long double y = x87::FromBits(BitsOf(b));
-  std::feclearexcept(FE_ALL_EXCEPT);
-  volatile long double result;
-  switch (kOperator) {
-    case '+':
-      result = x + y;
-      break;
-    case '-':
-      result = x - y;
-      break;
-    case '*':
-      result = x * y;
-      break;
-    default:
-      result = x / y;
-      break;
-  }
-  TakeFlags(flags);
-  return ExtendedOf(x87::ToBits(result));
+  ExtendedFlags raised;
+  const Extended result = x87::Arithmetic(kOperation, a, b, &raised);
+  flags.overflow = flags.overflow || raised.overflow;
+  flags.invalid = flags.invalid || raised.invalid;
+  flags.divide_by_zero = flags.divide_by_zero || raised.divide_by_zero;
+  return result;
 }
 
 Extended HardwareRoundToIntegral(Extended a, ExtendedFlags& flags) {
-  volatile long double x = x87::FromBits(BitsOf(a));
-  std::feclearexcept(FE_ALL_EXCEPT);
-  volatile long double result = std::rint(static_cast<long double>(x));
-  TakeFlags(flags);
-  return ExtendedOf(x87::ToBits(result));
+  ExtendedFlags raised;
+  const Extended result = x87::RoundToIntegral(a, &raised);
+  flags.overflow = flags.overflow || raised.overflow;
+  flags.invalid = flags.invalid || raised.invalid;
+  flags.divide_by_zero = flags.divide_by_zero || raised.divide_by_zero;
+  return result;
 }
 
-bool HardwareLess(Extended a, Extended b) {
-  volatile long double x = x87::FromBits(BitsOf(a));
-  volatile long double y = x87::FromBits(BitsOf(b));
-  return x < y;
-}
-bool HardwareLessOrEqual(Extended a, Extended b) {
-  volatile long double x = x87::FromBits(BitsOf(a));
-  volatile long double y = x87::FromBits(BitsOf(b));
-  return x <= y;
-}
-bool HardwareEqual(Extended a, Extended b) {
-  volatile long double x = x87::FromBits(BitsOf(a));
-  volatile long double y = x87::FromBits(BitsOf(b));
-  return x == y;
-}
+bool HardwareLess(Extended a, Extended b) { return x87::Compare(a, b).less; }
+bool HardwareLessOrEqual(Extended a, Extended b) { return x87::Compare(a, b).less_or_equal; }
+bool HardwareEqual(Extended a, Extended b) { return x87::Compare(a, b).equal; }
 
 ParsedNumber HardwareParse(const ShortText& text) {
   const x87::OracleParse parsed = x87::Parse(text.view(), HardwarePowers());
@@ -503,26 +448,23 @@ ParsedNumber HardwareParse(const ShortText& text) {
 
 ShortText HardwareFormat(Extended x) { return ShortText(x87::Format(BitsOf(x), HardwarePowers())); }
 
-constexpr Arithmetic kX87 = {
-    HardwareOperation<'+'>,  HardwareOperation<'-'>, HardwareOperation<'*'>, HardwareOperation<'/'>,
-    HardwareRoundToIntegral, HardwareLess,           HardwareLessOrEqual,    HardwareEqual,
-    HardwareParse,           HardwareFormat};
+constexpr Arithmetic kX87 = {HardwareOperation<x87::Operation::kAdd>,
+                             HardwareOperation<x87::Operation::kSubtract>,
+                             HardwareOperation<x87::Operation::kMultiply>,
+                             HardwareOperation<x87::Operation::kDivide>,
+                             HardwareRoundToIntegral,
+                             HardwareLess,
+                             HardwareLessOrEqual,
+                             HardwareEqual,
+                             HardwareParse,
+                             HardwareFormat};
 
-// Why the hardware cannot be the oracle here; empty when it can.
-const char* WhyNoX87() {
-  if (!x87::HasExtendedPrecision()) return "x87 precision control is not 64 bits";
-  if (std::fegetround() != FE_TONEAREST) return "rounding is not to nearest";
-  return "";
+// Why the hardware cannot be the oracle here; empty when it can. Only the reference build checks
+// itself against the hardware.
+std::string WhyNoX87() {
+  if (!REALCHECK_CORPUS_X87) return "built without the x87 check";
+  return x87::X87Unavailable();
 }
-
-#else
-
-const char* WhyNoX87() {
-  return REALCHECK_CORPUS_X87 ? "no x87 unit with an 80-bit long double on this platform"
-                              : "built without the x87 check";
-}
-
-#endif  // REALCHECK_HAVE_X87_ORACLE
 
 void PutParse(std::string& out, const Arithmetic& arithmetic, const ShortText& text) {
   const ParsedNumber parsed = arithmetic.parse(text);
@@ -651,11 +593,10 @@ int Compare(const char* cases_path, const char* expected_path, const char* actua
   size_t tokens = 0;
   size_t pairs = 0;
   size_t differed = 0;
-  constexpr size_t kShown = 20;
   for (size_t i = 0; i < case_lines.size(); ++i) {
     (case_lines[i][0] == 't' ? tokens : pairs) += 1;
     if (expected_lines[i] == actual_lines[i]) continue;
-    if (++differed <= kShown) {
+    if (++differed <= support::kMismatchesShown) {
       const auto show = [](const char* what, std::string_view text) {
         std::printf("  %-9s %.*s\n", what, static_cast<int>(text.size()), text.data());
       };
@@ -700,17 +641,15 @@ int main(int argc, char** argv) {
   }
   if (mode == "run" && argc == 4) return Run(kLibrary, argv[2], argv[3]);
   if (mode == "x87" && argc == 4) {
-    const char* why = WhyNoX87();
-    if (why[0] != '\0') {
-      std::printf("number_corpus: skipped: %s\n", why);
+    const std::string why = WhyNoX87();
+    if (!why.empty()) {
+      std::printf("number_corpus: skipped: %s\n", why.c_str());
       return kSkipped;
     }
-#if REALCHECK_HAVE_X87_ORACLE
     const std::string results = std::string(argv[3]) + ".x87";
     const int status = Run(kX87, argv[2], results.c_str());
     if (status != 0) return status;
     return Compare(argv[2], argv[3], results.c_str(), "the library against the x87 unit");
-#endif
   }
   if (mode == "compare" && argc == 6) return Compare(argv[2], argv[3], argv[4], argv[5]);
   return Usage();

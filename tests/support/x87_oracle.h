@@ -1,12 +1,14 @@
-// The number-text steps run on the x87 unit in long double: the reference the software Extended
-// is compared with, by the unit tests and by the fuzzer. Written apart from the library code on
-// purpose, so that a slip in one is not copied into the other.
+// The x87 unit as the oracle: its arithmetic on Extended values, with the flags of its status
+// word, and the number-text steps run on it in long double. The reference the software Extended
+// is compared with by the unit tests, the fuzzer and the number corpus; written apart from the
+// library code on purpose, so that a slip in one is not copied into the other. X87Unavailable()
+// tells whether the unit can serve here, and why not; the oracle is only called when it can.
 //
 // Every intermediate result goes through a volatile long double: that keeps the compiler from
 // folding or reordering the operations, so each is one hardware rounding to 64 bits and the
 // exception flags are read after all of them.
-#ifndef REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
-#define REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
+#define REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
 
 #include <cfenv>
 #include <cfloat>
@@ -19,10 +21,13 @@
 #include <string>
 #include <string_view>
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-#define REALCHECK_HAVE_X87_ORACLE 1
+#include "library/extended.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
+    LDBL_MANT_DIG == 64
+#define REALCHECK_HAVE_X87 1
 #else
-#define REALCHECK_HAVE_X87_ORACLE 0
+#define REALCHECK_HAVE_X87 0
 #endif
 
 namespace realcheck::x87 {
@@ -43,19 +48,36 @@ struct LargePowers {
   long double power[10] = {};
 };
 
-#if REALCHECK_HAVE_X87_ORACLE
-
-// True when the x87 rounds to 64 bits (precision control 11 in the control word): only then is
-// long double arithmetic the 80-bit arithmetic we compare with.
-inline bool HasExtendedPrecision() {
+// Why the x87 unit cannot serve as the oracle here; empty when it can: long double must be its
+// 80-bit format, rounding to 64 bits and to nearest, with every exception masked.
+inline std::string X87Unavailable() {
+#if REALCHECK_HAVE_X87
   uint16_t control = 0;
   __asm__ volatile("fnstcw %0" : "=m"(control));
-  return ((control >> 8) & 3) == 3;
+  const char* problem = nullptr;
+  if (((control >> 8) & 3) != 3) {
+    problem = "x87 precision control is not 64 bits";
+  } else if (((control >> 10) & 3) != 0) {
+    problem = "x87 rounding is not to nearest";
+  } else if ((control & 0x3F) != 0x3F) {
+    problem = "x87 exceptions are not all masked";
+  } else if (std::fegetround() != FE_TONEAREST) {
+    problem = "rounding is not to nearest";
+  }
+  if (problem == nullptr) return "";
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (control word 0x%04X)", problem,
+                static_cast<unsigned>(control));
+  return text;
+#else
+  return "no x87 unit with an 80-bit long double on this platform";
+#endif
 }
 
-// The 10-byte memory image, little-endian: significand, then sign and exponent.
+// The 10-byte memory image, little-endian: significand, then sign and exponent. (The image
+// needs 16 bytes of room; where long double is another type, the oracle is never called.)
 inline long double FromBits(Bits bits) {
-  unsigned char image[sizeof(long double)] = {};
+  unsigned char image[sizeof(long double) < 16 ? 16 : sizeof(long double)] = {};
   std::memcpy(image, &bits.significand, 8);
   std::memcpy(image + 8, &bits.sign_exponent, 2);
   long double value;
@@ -64,7 +86,7 @@ inline long double FromBits(Bits bits) {
 }
 
 inline Bits ToBits(long double value) {
-  unsigned char image[sizeof(long double)];
+  unsigned char image[sizeof(long double) < 16 ? 16 : sizeof(long double)] = {};
   std::memcpy(image, &value, sizeof value);
   Bits bits;
   std::memcpy(&bits.significand, image, 8);
@@ -252,7 +274,7 @@ inline std::string Format(Bits bits, const LargePowers& large) {
       if (i > 0) {
         ++digits[i - 1];
       } else {
-        digits = "1";
+        digits.assign(1, '1');
         ++e;
       }
     }
@@ -273,8 +295,96 @@ inline std::string Format(Bits bits, const LargePowers& large) {
   return text.substr(0, 45);
 }
 
-#endif  // REALCHECK_HAVE_X87_ORACLE
+// ---- Arithmetic on Extended values.
+
+inline Bits BitsOf(Extended x) { return {x.sign_exponent(), x.significand()}; }
+inline Extended ExtendedOf(Bits bits) {
+  return Extended::FromBits(bits.sign_exponent, bits.significand);
+}
+
+// The library's constants as long doubles; the unit tests check them against the literals.
+inline LargePowers LargePowersOf(const Extended (&powers)[10]) {
+  LargePowers p;
+  for (int i = 0; i < 10; ++i) p.power[i] = FromBits(BitsOf(powers[i]));
+  return p;
+}
+
+enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
+
+struct Order {
+  bool less = false;
+  bool less_or_equal = false;
+  bool equal = false;
+};
+
+namespace internal {
+
+inline void ClearStatus() {
+#if REALCHECK_HAVE_X87
+  __asm__ volatile("fnclex" ::: "memory");
+#endif
+}
+
+// The invalid, divide-by-zero and overflow flags of the status word.
+inline ExtendedFlags Flags() {
+  uint16_t status = 0;
+#if REALCHECK_HAVE_X87
+  __asm__ volatile("fnstsw %0" : "=a"(status)::"memory");
+#endif
+  ExtendedFlags flags;
+  flags.invalid = (status & 0x01) != 0;
+  flags.divide_by_zero = (status & 0x04) != 0;
+  flags.overflow = (status & 0x08) != 0;
+  return flags;
+}
+
+}  // namespace internal
+
+// Operands are read through volatile, so the hardware does the work at run time, on exactly these
+// bits, one rounding per operation; the flags are those that operation raised.
+inline Extended Arithmetic(Operation operation, Extended a, Extended b, ExtendedFlags* flags) {
+  const volatile long double x = FromBits(BitsOf(a));
+  const volatile long double y = FromBits(BitsOf(b));
+  volatile long double out = 0;
+  internal::ClearStatus();
+  switch (operation) {
+    case Operation::kAdd:
+      out = x + y;
+      break;
+    case Operation::kSubtract:
+      out = x - y;
+      break;
+    case Operation::kMultiply:
+      out = x * y;
+      break;
+    case Operation::kDivide:
+      out = x / y;
+      break;
+  }
+  *flags = internal::Flags();
+  return ExtendedOf(ToBits(out));
+}
+
+// FRNDINT, in the current rounding mode.
+inline Extended RoundToIntegral(Extended a, ExtendedFlags* flags) {
+  const volatile long double in = FromBits(BitsOf(a));
+  volatile long double out = 0;
+  internal::ClearStatus();
+  long double x = in;
+#if REALCHECK_HAVE_X87
+  __asm__ volatile("frndint" : "+t"(x));
+#endif
+  out = x;
+  *flags = internal::Flags();
+  return ExtendedOf(ToBits(out));
+}
+
+inline Order Compare(Extended a, Extended b) {
+  const volatile long double x = FromBits(BitsOf(a));
+  const volatile long double y = FromBits(BitsOf(b));
+  return {x < y, x <= y, x == y};
+}
 
 }  // namespace realcheck::x87
 
-#endif  // REALCHECK_TESTS_X87_NUMBER_ORACLE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
