@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
+
+#include "tests/support/random.h"
 
 namespace realcheck::support {
 
@@ -31,8 +32,8 @@ class CaseGenerator {
   }
 
  private:
-  bool OneIn(uint64_t n) { return random_() % n == 0; }
-  uint64_t Below(uint64_t n) { return random_() % n; }
+  bool OneIn(uint64_t n) { return random_.OneIn(n); }
+  uint64_t Below(uint64_t n) { return random_.Below(n); }
 
   double Value() {
     switch (Below(5)) {
@@ -143,7 +144,7 @@ class CaseGenerator {
     }
   }
 
-  std::mt19937_64 random_;
+  Random random_;
 };
 
 }  // namespace realcheck::support
