@@ -31,8 +31,7 @@ void PrintTo(const CmsRun& run, std::ostream* os) { *os << run.name; }
 const std::vector<std::string> kArgs = {"in.txt", "ans.txt", "out.txt"};
 
 // Every line CMS reads must pass its rule, whatever the files held.
-void ExpectCmsAccepts(const std::string& text) {
-  const std::string line_end = WithConsoleLineEnds("\n");
+void ExpectCmsAccepts(const std::string& text, const std::string& line_end) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(line_end, start);
@@ -60,8 +59,9 @@ void Check(const CmsRun& row) {
     EXPECT_EQ(run.out, CmsOutcome(row.verdict));
   }
   EXPECT_EQ(run.err, WithConsoleLineEnds(CmsMessages(row.verdict)));
-  ExpectCmsAccepts(run.out);
-  ExpectCmsAccepts(run.err);
+  // The outcome is a datum, its line end "\n" everywhere; the message lines end as the console's.
+  ExpectCmsAccepts(run.out, "\n");
+  ExpectCmsAccepts(run.err, WithConsoleLineEnds("\n"));
   EXPECT_EQ(dir.List(), expected_entries);
 }
 
@@ -96,8 +96,10 @@ std::vector<CmsRun> ProtocolRuns() {
   CmsRun broken_pipe{"OutcomeCannotBeWritten", all, kArgs,
                      Failure(WithName(kCannotWriteResult, "<stdout>"))};
   broken_pipe.out = BrokenPipe();
+  // Under Wine the emulator itself takes a closed descriptor.
   CmsRun closed_output{"ClosedStandardOutput", all, kArgs, Accepted()};
   closed_output.out = Closed();
+  closed_output.posix_only = true;
   return {
       {"MissingContestantOutput",
        {File("in.txt", "3\n"), File("ans.txt", "2")},

@@ -140,7 +140,9 @@ std::vector<ValidatorRun> ProtocolRuns() {
   };
   return {
       Given({"EmptyStandardInput", jury, kArgs, Presentation(kUnexpectedEnd)}, Null()),
-      Given({"ClosedStandardInput", jury, kArgs, Presentation(kUnexpectedEnd)}, Closed()),
+      // Under Wine the emulator itself takes a closed descriptor.
+      PosixOnly(
+          Given({"ClosedStandardInput", jury, kArgs, Presentation(kUnexpectedEnd)}, Closed())),
       Piped(
           {"MiBOfBlanksAfterNumber", with({File("out.txt", "2" + kMiB + "\n")}), kArgs, Accepted()},
           size_t{64} << 10),
