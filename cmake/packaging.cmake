@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 # What is installed: a further program, or a further page in doc/, is one more word here.
 set(realcheck_programs realcheck realcheck-validator realcheck-cms)
-set(realcheck_man_pages realcheck.1)
+set(realcheck_man_pages realcheck.1 realcheck-validator.1 realcheck-cms.1)
 
 # Nobody answers mail for the project yet: a reserved domain that can never deliver.
 set(realcheck_maintainer "realcheck developers <maintainers@realcheck.invalid>")
