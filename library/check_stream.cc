@@ -16,10 +16,35 @@ alignas(64) uint8_t answer_buffer[CheckStream::kBufferSize];
 
 constexpr ShortText kMissingFile = Cp866(u8"PE Отсутствует файл ");
 constexpr ShortText kReadError = Cp866(u8"Ошибка чтения ");
+constexpr ShortText kOpenError = Cp866(u8"Ошибка открытия (");
 constexpr ShortText kUnexpectedEnd = Cp866(u8"PE Неожиданный конец файла");
 constexpr ShortText kTooLong = Cp866(u8"PE Слишком длинная строка во входном файле");
 constexpr ShortText kInsteadOf = Cp866(u8"PE Вместо ");
 constexpr ShortText kRealExpected = Cp866(u8" ожидалось вещественное");
+
+// Why a file that is there did not open, for the message that blames the jury's side.
+ShortText OpenFailureText(const platform::OpenedFile& opened) {
+  switch (opened.failure) {
+    case platform::OpenFailure::kNoAccess:
+      return Cp866(u8"нет доступа");
+    case platform::OpenFailure::kTooManyFiles:
+      return Cp866(u8"слишком много открытых файлов");
+    case platform::OpenFailure::kIoError:
+      return Cp866(u8"ошибка ввода-вывода");
+    default:
+      break;
+  }
+  char digits[10];
+  size_t count = 0;
+  uint32_t code = opened.system_code;
+  do {
+    digits[count++] = static_cast<char>('0' + code % 10);
+    code /= 10;
+  } while (code != 0);
+  ShortText text = Cp866(u8"код ошибки ");
+  while (count > 0) text.Append(digits[--count]);
+  return text;
+}
 
 }  // namespace
 
@@ -32,20 +57,31 @@ void CheckStream::Open(const ShortText& name, const platform::NativeChar* path, 
 }
 
 void CheckStream::OpenStandardInput(const ShortText& name, StreamRole role) {
-  Attach(name, platform::StandardInputFile(), role);
+  platform::OpenedFile opened;
+  opened.handle = platform::StandardInputFile();
+  // Standard input is there or it is not: nothing else can fail.
+  if (opened.handle == platform::kNoFile) opened.failure = platform::OpenFailure::kMissing;
+  Attach(name, opened, role);
 }
 
-void CheckStream::Attach(const ShortText& name, platform::FileHandle file, StreamRole role) {
+void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& opened,
+                         StreamRole role) {
   name_ = name;
   role_ = role;
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
-  file_ = file;
+  file_ = opened.handle;
   if (file_ == platform::kNoFile) {
-    // The contestant is blamed for a missing output; a missing jury file reads as empty, and
-    // the first token asked of it fails the run.
-    if (role == RoleOutput) Reject(VerdictPresentation, Join(kMissingFile, name_));
+    // The contestant is blamed for a missing output, and only for that: permissions, limits and
+    // devices belong to the jury's side. A jury file that does not open reads as empty, and the
+    // first token asked of it fails the run.
+    if (role == RoleOutput) {
+      if (opened.failure == platform::OpenFailure::kMissing) {
+        Reject(VerdictPresentation, Join(kMissingFile, name_));
+      }
+      Reject(VerdictFail, Join(kOpenError, OpenFailureText(opened), ") ", name_));
+    }
     return;
   }
   current_ = ' ';

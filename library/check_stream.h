@@ -64,8 +64,8 @@ class CheckStream {
   StreamRole role() const { return role_; }
 
  private:
-  // Binds the stream to a file opened (or not: kNoFile) by the caller.
-  void Attach(const ShortText& name, platform::FileHandle file, StreamRole role);
+  // Binds the stream to a file opened (or not, and why) by the caller.
+  void Attach(const ShortText& name, const platform::OpenedFile& opened, StreamRole role);
   // Makes the next block of the file available; false at the end of its data.
   bool Refill();
   // Finds, from next_, the first byte outside `set` or equal to the end marker.

@@ -41,6 +41,7 @@ struct TerminalCase {
   NoColor no_color = NoColor::kUnset;
   Program program = Program::kChecker;
   std::optional<int> probe_verdict = std::nullopt;  // for the probe, with the comment "c"
+  std::string term = "xterm";                       // TERM
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
@@ -128,6 +129,22 @@ std::vector<TerminalCase> Cases() {
        ResultFileBytes({kWrongAnswer, "c"}), NoColor::kUnset, Program::kProbe, 2},
       {"ProbeFailInsideWrongAnswer", Files("2", "2"), kArgsResultInMissingFolder, 4,
        "\x1b[91m\a\n\x1b[0m", std::nullopt, NoColor::kUnset, Program::kProbe, 2},
+
+      // A terminal that calls itself dumb gets neither colours nor the bell.
+      {"DumbAccepted", Files("2", "2"), kArgs, 0, "ok  \n", std::nullopt, NoColor::kUnset,
+       Program::kChecker, std::nullopt, "dumb"},
+      {"DumbFailWithoutBell",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgs,
+       4,
+       "Облом PE Неожиданный конец файла (ans.txt) \n",
+       std::nullopt,
+       NoColor::kUnset,
+       Program::kChecker,
+       std::nullopt,
+       "dumb"},
+      {"DumbFailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4, "\n",
+       std::nullopt, NoColor::kUnset, Program::kChecker, std::nullopt, "dumb"},
   };
 }
 
@@ -160,6 +177,7 @@ TEST_P(TerminalTest, Bytes) {
   launch.folder = dir.path();
   launch.err = Given(slave);
   launch.drain_fd = master;
+  launch.env.push_back({"TERM", c.term});
   switch (c.no_color) {
     case NoColor::kUnset:
       launch.env.push_back({"NO_COLOR", std::nullopt});

@@ -98,14 +98,14 @@ TEST_P(PipeOutputTest, Fifo) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in.txt", "1") && dir.WriteFile("ans.txt", row.contents.answer));
   ASSERT_TRUE(MakeFifo(dir, "out.fifo"));
+  FifoWriter writer(dir.Path("out.fifo"));
   Child child;
   child.Start(Checker({"in.txt", "out.fifo", "ans.txt"}), {.folder = dir.path()});
   ASSERT_TRUE(child.started());
-  const int fd = OpenWriteEnd(dir.Path("out.fifo"), child);
-  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writer.AwaitReader(child));
   // The reader may stop early (extra data, the end marker): the rest is simply not taken.
-  FeedInPieces(fd, row.contents.output, row.piece);
-  close(fd);
+  FeedInPieces(writer.fd(), row.contents.output, row.piece);
+  writer.Close();
   ExpectOnConsole(child.Wait(), row.contents.verdict);
 }
 
@@ -113,6 +113,49 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PipeOutputTest, ::testing::ValuesIn(PipeRows())
                          [](const auto& row) {
                            return row.param.contents.name + "_" + std::to_string(row.param.piece);
                          });
+
+// A FIFO that no writer holds, as each of the three files: it opens without waiting and reads as
+// the data it holds, which a writer gone may have left while the test kept a reading end.
+struct LoneFifoCase {
+  std::string name;
+  std::string fifo;  // "in", "out" or "ans"
+  std::string left;  // written and left there before the checker starts
+  ExpectedVerdict verdict;
+};
+
+class LoneFifoTest : public ::testing::TestWithParam<LoneFifoCase> {};
+
+TEST_P(LoneFifoTest, VerdictAtOnce) {
+  const LoneFifoCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("ans", "2"));
+  ASSERT_EQ(unlink(dir.Path(row.fifo).c_str()), 0);
+  ASSERT_TRUE(MakeFifo(dir, row.fifo));
+  int reader = -1;
+  if (!row.left.empty()) {
+    reader = open(dir.Path(row.fifo).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int writer = open(dir.Path(row.fifo).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(WriteAll(writer, row.left));
+    close(writer);
+  }
+  const RunResult run = RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path()});
+  if (reader >= 0) close(reader);
+  ASSERT_FALSE(run.timed_out) << "the checker waited for a writer";
+  ExpectOnConsole(run, row.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, LoneFifoTest,
+    ::testing::Values(LoneFifoCase{"Output", "out", "", Presentation(kUnexpectedEnd)},
+                      LoneFifoCase{"Answer", "ans", "", Failure(WithName(kUnexpectedEnd, "ans"))},
+                      LoneFifoCase{"Input", "in", "", Accepted()},
+                      LoneFifoCase{"OutputLeftByAWriter", "out", " 2.00001\n", Accepted()},
+                      LoneFifoCase{"AnswerLeftByAWriter", "ans", "3",
+                                   Wrong("2.0000000000", "3.0000000000")}),
+    [](const auto& row) { return row.param.name; });
 
 // /dev/stdin as the output file, standard input a pipe the test feeds.
 TEST(StdinOutput, PipeFedInPieces) {
@@ -183,13 +226,13 @@ TEST_P(EndlessTest, EndsInAVerdict) {
               dir.WriteFile("out", row.output));
   ASSERT_EQ(unlink(dir.Path(row.role).c_str()), 0);
   ASSERT_TRUE(MakeFifo(dir, row.role));
+  FifoWriter writer(dir.Path(row.role));
   Child child;
   child.Start(Checker({"in", "out", "ans"}), {.folder = dir.path()});
   ASSERT_TRUE(child.started());
-  const int fd = OpenWriteEnd(dir.Path(row.role), child);
-  ASSERT_GE(fd, 0);
-  EXPECT_TRUE(FeedEndlessly(fd, row.prefix, row.block)) << "the checker kept reading";
-  close(fd);
+  ASSERT_TRUE(writer.AwaitReader(child));
+  EXPECT_TRUE(FeedEndlessly(writer.fd(), row.prefix, row.block)) << "the checker kept reading";
+  writer.Close();
   ExpectOnConsole(child.Wait(), row.verdict);
 }
 
@@ -337,14 +380,14 @@ TEST_P(ChangingFileTest, ReadsWhatIsThere) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", row.output));
   ASSERT_TRUE(MakeFifo(dir, "ans"));
+  FifoWriter writer(dir.Path("ans"));
   Child child;
   child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path()});
   ASSERT_TRUE(child.started());
-  const int fd = OpenWriteEnd(dir.Path("ans"), child);
-  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writer.AwaitReader(child));
   row.change(dir);
-  ASSERT_TRUE(WriteAll(fd, "2 \n"));
-  close(fd);
+  ASSERT_TRUE(WriteAll(writer.fd(), "2 \n"));
+  writer.Close();
   ExpectInResult(child.Wait(), row.verdict, dir, "res");
 }
 
@@ -392,13 +435,13 @@ TEST_P(SignalTest, VerdictUnchanged) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("ans", "2.5"));
   ASSERT_TRUE(MakeFifo(dir, "out"));
+  FifoWriter writer(dir.Path("out"));
   Child child;
   child.Start(Checker({"in", "out", "ans", "res"}), {.folder = dir.path(), .process_group = true});
   ASSERT_TRUE(child.started());
-  const int fd = OpenWriteEnd(dir.Path("out"), child);
-  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writer.AwaitReader(child));
   // Half the number, taken; then the checker sleeps in its next read.
-  ASSERT_TRUE(FeedInPieces(fd, " 2.", 3));
+  ASSERT_TRUE(FeedInPieces(writer.fd(), " 2.", 3));
   const auto deadline = Clock::now() + kPatience;
   while (child.State() != 'S' && Clock::now() < deadline) usleep(100);
   ASSERT_EQ(child.State(), 'S');
@@ -409,8 +452,8 @@ TEST_P(SignalTest, VerdictUnchanged) {
       ASSERT_EQ(child.State(), 'T') << "did not stop";
     }
   }
-  ASSERT_TRUE(WriteAll(fd, "5\n \t"));
-  close(fd);
+  ASSERT_TRUE(WriteAll(writer.fd(), "5\n \t"));
+  writer.Close();
   ExpectInResult(child.Wait(), Accepted(), dir, "res");
 }
 
@@ -525,7 +568,7 @@ TEST(FileSizeLimit, ConsoleFileOverTheLimitKeepsTheVerdict) {
 
 // Few open files allowed (`ulimit -n`): standard input, output and error take three, the three
 // streams one each, the result file one more. Each missing descriptor turns into the failure of
-// that file's open, with its specified consequence.
+// that file's open, with its consequence.
 TEST(OpenFilesLimit, EachFileItsFault) {
   TempDir dir("fault");
   ASSERT_TRUE(dir.ok());
@@ -543,10 +586,10 @@ TEST(OpenFilesLimit, EachFileItsFault) {
   ExpectOnConsole(
       RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 5}),
       Failure(WithName(kUnexpectedEnd, "ans")));
-  // No room for the output file: an output that cannot be opened is reported as missing.
+  // No room for the output file: the jury's side failed, not the contestant.
   ExpectOnConsole(
       RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path(), .open_files = 4}),
-      Presentation(kMissing + "out"));
+      Failure(OpenError("слишком много открытых файлов", "out")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -597,19 +640,20 @@ TEST_F(PermissionTest, ReadOnlyResultFileKeepsItsBytes) {
   EXPECT_EQ(dir_.ReadFile("res"), "old");
 }
 
-TEST_F(PermissionTest, UnreadableOutputIsMissing) {
+// An output that is there but denied to the checker is the jury's fault, not the contestant's.
+TEST_F(PermissionTest, UnreadableOutputFailsNamingIt) {
   Chmod("out", 0);
   ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), setup_),
-                  Presentation(kMissing + "out"));
+                  Failure(OpenError("нет доступа", "out")));
   ExpectInResult(RunProgram(Checker({"in", "out", "ans", "res"}), setup_),
-                 Presentation(kMissing + "out"), dir_, "res");
+                 Failure(OpenError("нет доступа", "out")), dir_, "res");
 }
 
-TEST_F(PermissionTest, OutputInUnsearchableFolderIsMissing) {
+TEST_F(PermissionTest, OutputInUnsearchableFolderFailsNamingIt) {
   ASSERT_TRUE(dir_.MakeDir("sub") && dir_.WriteFile("sub/out", "2"));
   Chmod("sub", 0666);
   ExpectOnConsole(RunProgram(Checker({"in", "sub/out", "ans"}), setup_),
-                  Presentation(kMissing + "sub/out"));
+                  Failure(OpenError("нет доступа", "sub/out")));
 }
 
 TEST_F(PermissionTest, UnreadableAnswerReadsAsEmpty) {

@@ -12,8 +12,25 @@ namespace realcheck::platform {
 using FileHandle = intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// Opens an existing file read-only, in binary; kNoFile when that fails.
-FileHandle OpenForReading(const NativeChar* path);
+// Why a file did not open: only an absent file is the contestant's doing.
+enum class OpenFailure : uint8_t {
+  kNone,
+  kMissing,       // nothing by that name: no such file or folder, or links that lead nowhere
+  kNoAccess,      // permissions
+  kTooManyFiles,  // the process's or the system's limit of open files
+  kIoError,       // the disk or the device failed
+  kOther,         // another reason: see system_code
+};
+
+struct OpenedFile {
+  FileHandle handle = kNoFile;
+  OpenFailure failure = OpenFailure::kNone;
+  uint32_t system_code = 0;  // the system's own error number when the open failed
+};
+
+// Opens an existing file read-only, in binary, without waiting: a FIFO that no writer holds
+// opens at once and reads as the data it has. Reads block as usual.
+OpenedFile OpenForReading(const NativeChar* path);
 
 // Reads up to `size` bytes: the count read, 0 at the end of the data, -1 on a read error.
 // Interrupted reads are retried.

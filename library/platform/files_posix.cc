@@ -7,12 +7,53 @@
 
 namespace realcheck::platform {
 
-FileHandle OpenForReading(const NativeChar* path) {
+namespace {
+
+OpenedFile Failed(int error) {
+  OpenedFile failed;
+  failed.system_code = static_cast<uint32_t>(error);
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:  // links that lead to no file
+      failed.failure = OpenFailure::kMissing;
+      break;
+    case EACCES:
+    case EPERM:
+      failed.failure = OpenFailure::kNoAccess;
+      break;
+    case EMFILE:
+    case ENFILE:
+      failed.failure = OpenFailure::kTooManyFiles;
+      break;
+    case EIO:
+      failed.failure = OpenFailure::kIoError;
+      break;
+    default:
+      failed.failure = OpenFailure::kOther;
+  }
+  return failed;
+}
+
+}  // namespace
+
+OpenedFile OpenForReading(const NativeChar* path) {
+  // A FIFO's open waits for a writer unless it is non-blocking. Reads must block again, though:
+  // a non-blocking read of a FIFO whose writer is silent would fail at once.
   int fd;
   do {
-    fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? kNoFile : fd;
+  if (fd < 0) return Failed(errno);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    const int error = errno;
+    close(fd);
+    return Failed(error);
+  }
+  OpenedFile opened;
+  opened.handle = fd;
+  return opened;
 }
 
 intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {

@@ -32,6 +32,40 @@ std::wstring OpenablePath(const NativeChar* path) {
   return L"\\\\?\\" + full;
 }
 
+OpenedFile Failed(DWORD error) {
+  OpenedFile failed;
+  failed.system_code = error;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:  // a name no file can have
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_CANT_RESOLVE_FILENAME:  // links that lead to no file
+      failed.failure = OpenFailure::kMissing;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:  // another process holds the file without sharing it
+    case ERROR_LOCK_VIOLATION:
+      failed.failure = OpenFailure::kNoAccess;
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      failed.failure = OpenFailure::kTooManyFiles;
+      break;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_SECTOR_NOT_FOUND:
+      failed.failure = OpenFailure::kIoError;
+      break;
+    default:
+      failed.failure = OpenFailure::kOther;
+  }
+  return failed;
+}
+
 bool WriteAll(HANDLE file, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -46,14 +80,18 @@ bool WriteAll(HANDLE file, const void* data, size_t size) {
 
 }  // namespace
 
-FileHandle OpenForReading(const NativeChar* path) {
+// Opening never waits here: a pipe whose instances are all busy fails at once.
+OpenedFile OpenForReading(const NativeChar* path) {
   // Backup semantics let a folder open, so that it fails as a read error, as it does elsewhere.
   // Sharing everything: the testing system may still hold the files open.
   HANDLE file = CreateFileW(
       OpenablePath(path).c_str(), GENERIC_READ,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(file);
+  if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
+  OpenedFile opened;
+  opened.handle = reinterpret_cast<FileHandle>(file);
+  return opened;
 }
 
 intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {

@@ -6,6 +6,7 @@
 #ifndef REALCHECK_TESTS_SUPPORT_LAUNCHER_H_
 #define REALCHECK_TESTS_SUPPORT_LAUNCHER_H_
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
@@ -14,6 +15,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -476,21 +478,80 @@ inline bool FeedEndlessly(int fd, std::string_view prefix, std::string_view bloc
   return false;
 }
 
-// Opens a FIFO for writing once the child has opened it for reading; -1 when the child ended
-// (or a minute passed) first.
-inline int OpenWriteEnd(const std::string& path, const Child& child) {
-  const auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      fcntl(fd, F_SETFL, 0);
-      return fd;
-    }
-    if (errno != ENXIO || child.State() == 'Z' || child.State() == 0) return -1;
-    usleep(200);
+// The writing end of a FIFO the child reads. It is opened before the child starts, since the
+// child opens the FIFO without waiting and would read a FIFO without a writer as empty; a reading
+// end of the test's own lets it open first, and is let go once the child holds the FIFO, so that
+// writes fail as soon as the child stops reading.
+class FifoWriter {
+ public:
+  explicit FifoWriter(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    own_reader_ = internal::Lifted(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (own_reader_ >= 0) fd_ = internal::Lifted(open(path.c_str(), O_WRONLY | O_CLOEXEC));
   }
-  return -1;
-}
+  FifoWriter(const FifoWriter&) = delete;
+  FifoWriter& operator=(const FifoWriter&) = delete;
+  ~FifoWriter() { Close(); }
+
+  // Waits until the child has the FIFO open, then lets go of the test's reading end; false when
+  // the child ended (or a minute passed) first.
+  bool AwaitReader(const Child& child) {
+    if (fd_ < 0) return false;
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      if (HeldBy(child.pid())) {
+        internal::CloseFd(own_reader_);
+        return true;
+      }
+      const char state = child.State();
+      if (state == 'Z' || state == 0) return false;
+      usleep(200);
+    }
+    return false;
+  }
+
+  int fd() const { return fd_; }
+  void Close() {
+    internal::CloseFd(fd_);
+    internal::CloseFd(own_reader_);
+  }
+
+ private:
+  static std::string LinkTarget(const std::string& path) {
+    char target[PATH_MAX];
+    const ssize_t size = readlink(path.c_str(), target, sizeof(target));
+    return size > 0 ? std::string(target, static_cast<size_t>(size)) : std::string();
+  }
+
+  // Only once the child runs a program of its own: until its exec it holds the test's copies.
+  bool HeldBy(pid_t pid) const {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string program = LinkTarget(proc + "/exe");
+    if (program.empty() || program == LinkTarget("/proc/self/exe")) return false;
+    const std::string folder = proc + "/fd";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    bool held = false;
+    while (const dirent* entry = readdir(dir)) {
+      struct stat st;
+      if (entry->d_name[0] != '.' && stat((folder + "/" + entry->d_name).c_str(), &st) == 0 &&
+          st.st_dev == device_ && st.st_ino == inode_) {
+        held = true;
+        break;
+      }
+    }
+    closedir(dir);
+    return held;
+  }
+
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  int own_reader_ = -1;
+  int fd_ = -1;
+};
 
 // The test writes into pipes whose reader may be gone; that must fail the write, not the test.
 inline void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

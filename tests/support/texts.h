@@ -127,6 +127,10 @@ inline const std::string kUsage =
 inline std::string Missing(std::string_view name) {
   return Cut255(Cp("PE Отсутствует файл ") + std::string(name));
 }
+// An output file that is there but does not open: the reason (UTF-8 here), then the name.
+inline std::string OpenError(std::string_view reason, std::string_view name) {
+  return Cut255(Cp("Ошибка открытия (") + Cp(reason) + ") " + std::string(name));
+}
 inline std::string ReadError(std::string_view name) {
   return Cut255(Cp("Ошибка чтения ") + std::string(name));
 }
