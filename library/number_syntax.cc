@@ -10,7 +10,7 @@
 namespace realcheck {
 namespace {
 
-constexpr int64_t kExponentLimit = 4998;
+constexpr int64_t kLargestExponent = 4998;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -45,11 +45,11 @@ NumberRejection CheckExponent(std::string_view text, size_t& at) {
     value = static_cast<int64_t>(bits) - (bits >= 0x80000000u ? (int64_t{1} << 32) : 0);
   } else {
     for (; at < text.size() && IsDigit(text[at]); ++at) {
-      if (value <= kExponentLimit) value = value * 10 + (text[at] - '0');
+      if (value <= kLargestExponent) value = value * 10 + (text[at] - '0');
     }
   }
   if (negative) value = -value;
-  if (value < -kExponentLimit || value > kExponentLimit) {
+  if (value < -kLargestExponent || value > kLargestExponent) {
     return {NumberRule::kExponentOutOfRange, letter};
   }
   return {};

@@ -58,17 +58,19 @@ std::string_view ResultFileBytes() { return std::string_view(result_bytes, resul
 
 }  // namespace memory
 
-FileHandle OpenForReading(const NativeChar* path) {
+// A name not served is absent, as a missing file is.
+OpenedFile OpenForReading(const NativeChar* path) {
   const std::string_view name(path);
   for (size_t i = 0; i < served_count; ++i) {
     if (served[i].name != name) continue;
     for (size_t handle = 0; handle < kMaxOpen; ++handle) {
       if (open_files[handle].file != nullptr) continue;
       open_files[handle] = {&served[i], 0};
-      return static_cast<FileHandle>(handle);
+      return {.handle = static_cast<FileHandle>(handle)};
     }
+    return {.failure = OpenFailure::kTooManyFiles};
   }
-  return kNoFile;
+  return {.failure = OpenFailure::kMissing};
 }
 
 intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
