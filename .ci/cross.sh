@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The checker on the two platforms that are not this machine's: installs the cross compilers,
 # qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
-# number corpus of each with this machine's, runs the whole end-to-end suite against each build
-# under its emulator with the native expected bytes, and builds the packages into build/packages
-# (.deb for amd64 and arm64, both checked by lintian, .zip for Windows), each unpacked and its
-# checker held to the expected bytes of the examples it ships (the Windows one also by run.cmd
-# under cmd.exe).
+# number corpus of each with this machine's, runs the end-to-end suites (the checker's, the output
+# validator's and the CMS checker's) against each build under its emulator with the native
+# expected bytes, and builds the packages into build/packages (.deb for amd64 and arm64, both
+# checked by lintian, .zip for Windows), each unpacked and its checker held to the expected bytes
+# of the examples it ships (the Windows one also by run.cmd under cmd.exe).
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ step() {
 }
 
 step "Cross toolchains, qemu-user and Wine"
-bash .ci/install-packages.sh g++ cmake ninja-build libgtest-dev g++-aarch64-linux-gnu \
+bash .ci/install-packages.sh g++ clang cmake ninja-build libgtest-dev g++-aarch64-linux-gnu \
   g++-mingw-w64-x86-64-posix qemu-user wine wine64 lintian
 
 # Wine runs in a prefix of its own in a temporary folder, with its own server, which alone is
@@ -101,10 +101,12 @@ grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |test
 # The suite's cases and expected bytes are the native ones; only the program under test changes.
 # A case is run a second time only when its first run failed: once in some sixteen runs of the
 # suite here, Wine ended one start of the checker with status 1 and no output at all.
-e2e_tests='^(Runs|Handles|Console)/'
+e2e_tests='^(Runs|Handles|Console|Validator|Cms)/'
 step "End-to-end suite: Linux aarch64 under qemu-user"
 REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
   REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
+  REALCHECK_VALIDATOR=$root/build/aarch64/checker/realcheck-validator \
+  REALCHECK_CMS=$root/build/aarch64/checker/realcheck-cms \
   REALCHECK_LAUNCHER=qemu-aarch64 \
   ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
     --output-on-failure
@@ -112,6 +114,8 @@ REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
 step "End-to-end suite: Windows x86-64 under Wine"
 REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
   REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
+  REALCHECK_VALIDATOR=$root/build/windows/checker/realcheck-validator.exe \
+  REALCHECK_CMS=$root/build/windows/checker/realcheck-cms.exe \
   REALCHECK_LAUNCHER="${wine[*]}" REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
   ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
     --output-on-failure

@@ -11,6 +11,7 @@
 # Settings, from the environment:
 #   REALCHECK_BUILD_ROOT  where the two build folders go (default: build/ of the source tree)
 #   REALCHECK_CHECKER     a checker executable to time instead of building the release one
+#                         (realcheck-validator and realcheck-cms are taken from beside it)
 #   REALCHECK_BENCH_MIB   size of each large file in MiB (default 1024)
 #   REALCHECK_TINY_RUNS   hyperfine runs of each tiny workload, over all rounds (default 2000)
 #   REALCHECK_LARGE_RUNS  hyperfine runs of each large workload, over all rounds (default 20)
@@ -47,10 +48,12 @@ if [[ -z $checker ]]; then
   echo "== Building the release checker in $release_dir"
   [[ -f $release_dir/CMakeCache.txt ]] ||
     quietly cmake --preset release -S "$source_dir" -B "$release_dir"
-  quietly cmake --build "$release_dir" --target realcheck
+  quietly cmake --build "$release_dir" --target realcheck realcheck-validator realcheck-cms
   checker=$release_dir/checker/realcheck
 fi
 checker=$(realpath "$checker")
+validator=$(dirname "$checker")/realcheck-validator
+cms=$(dirname "$checker")/realcheck-cms
 if [[ $micro != 0 ]]; then
   echo "== Building the micro benchmarks in $bench_dir"
   [[ -f $bench_dir/CMakeCache.txt ]] || quietly cmake --preset bench -S "$source_dir" -B "$bench_dir"
@@ -75,6 +78,7 @@ repeat() (
 printf '2\n' >tiny-input
 printf '2\n' >tiny-output
 printf '2\n' >tiny-answer
+: >empty-output
 # (b) an accepted number, then spaces, tabs, carriage returns and line feeds.
 {
   printf '2'
@@ -89,10 +93,15 @@ repeat '1000000 -3.5 2.25e10 7' "$size" >large-input
 } >large-answer
 # (e) one token of digits.
 head -c "$size" /dev/zero | tr '\0' '7' >token-output
+mkdir -p feedback
 # Every large file in the page cache, as a testing system's fresh output would be.
 cat blank-output large-input large-answer token-output >/dev/null
 
 # name | command (paths without blanks) | what it is measured against | target ratio
+# Without a shell, as a testing system starts the checker, but for the pipe into the validator and
+# its reference (PIPE stands for "|"), whose shell's start hyperfine subtracts. The validator reads
+# standard input, which hyperfine leaves empty: its tiny test is an empty output, timed against
+# realcheck's on an empty output file; both write their verdict to a file.
 workloads=(
   "floor|./floor tiny-input tiny-output tiny-answer result||"
   "(a) tiny test|$checker tiny-input tiny-output tiny-answer result|floor|1.3"
@@ -101,17 +110,37 @@ workloads=(
   "(e) one large output token|$checker tiny-input token-output tiny-answer result|(a) tiny test|1.1"
   "cat of (b)'s file|cat blank-output||"
   "(b) blanks after the number|$checker tiny-input blank-output tiny-answer result|cat of (b)'s file|1.3"
+  "(f) tiny test on the console|$checker tiny-input tiny-output tiny-answer||"
+  "(g) tiny test through CMS|$cms tiny-input tiny-answer tiny-output|(f) tiny test on the console|1.1"
+  "(h) empty output with a result file|$checker tiny-input empty-output tiny-answer result||"
+  "(i) empty output through the validator|$validator tiny-input tiny-answer feedback|(h) empty output with a result file|1.1"
+  "cat of (b)'s file through a pipe|cat blank-output PIPE cat||"
+  "(j) (b) piped into the validator|cat blank-output PIPE $validator tiny-input tiny-answer feedback|cat of (b)'s file through a pipe|1.3"
 )
+# The group of a workload.
+group_of() {
+  case $1 in
+    "cat of (b)'s file through"* | "(j)"*) echo shell-large ;;
+    "cat of"* | "(b)"*) echo large ;;
+    *) echo tiny ;;
+  esac
+}
 
 # --- Each workload once: its result code (so that the right path is timed) and its peak memory.
 declare -A rss code
 for row in "${workloads[@]}"; do
   IFS='|' read -r name command _ _ <<<"$row"
   rm -f result
-  # shellcheck disable=SC2086
-  /usr/bin/time -f '%M' -o rss.txt $command >/dev/null 2>&1
+  status=0
+  if [[ $(group_of "$name") == shell-* ]]; then
+    /usr/bin/time -f '%M' -o rss.txt sh -c "${command// PIPE / | }" >/dev/null 2>&1 || status=$?
+  else
+    # shellcheck disable=SC2086
+    /usr/bin/time -f '%M' -o rss.txt $command >/dev/null 2>&1 || status=$?
+  fi
   rss[$name]=$(tail -n 1 rss.txt)
-  code[$name]=-
+  # The result file's code, or the exit status of a run that writes none.
+  code[$name]="status $status"
   [[ -f result ]] && code[$name]=$(head -n 1 result | tr -dc '0-9')
 done
 
@@ -121,25 +150,27 @@ done
 rounds=10
 echo "== Timing with hyperfine: $tiny_runs runs of each tiny workload," \
   "$large_runs of each large one, in $rounds rounds"
-tiny_args=()
-large_args=()
+declare -A group_args
 for row in "${workloads[@]}"; do
   IFS='|' read -r name command _ _ <<<"$row"
-  case $name in
-    "cat of"* | "(b)"*) large_args+=(-n "$name" "$command") ;;
-    *) tiny_args+=(-n "$name" "$command") ;;
-  esac
+  group=$(group_of "$name")
+  # Each argument on a line of its own; a workload's command holds no line feed.
+  group_args[$group]+="-n"$'\n'"$name"$'\n'"${command// PIPE / | }"$'\n'
 done
 : >rounds.csv
 for ((round = 1; round <= rounds; ++round)); do
-  for group in tiny large; do
+  for group in tiny large shell-large; do
+    mapfile -t args <<<"${group_args[$group]%$'\n'}"
     if [[ $group == tiny ]]; then
-      args=("${tiny_args[@]}") runs=$(((tiny_runs + rounds - 1) / rounds)) warmup=50
+      runs=$(((tiny_runs + rounds - 1) / rounds)) warmup=50
     else
-      args=("${large_args[@]}") runs=$(((large_runs + rounds - 1) / rounds)) warmup=1
+      runs=$(((large_runs + rounds - 1) / rounds)) warmup=1
     fi
-    hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv round.csv \
-      "${args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+    shell=(-N)
+    [[ $group == shell-* ]] && shell=()
+    # Rejections and failures end with their own statuses; the code column shows each one.
+    hyperfine "${shell[@]}" -i --style basic --warmup "$warmup" --runs "$runs" \
+      --export-csv round.csv "${args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
     # Rows: command,mean,stddev,median,user,system,min,max (seconds).
     tail -n +2 round.csv >>rounds.csv
   done

@@ -35,5 +35,6 @@ if(WIN32)
 else()
   set(output_validator_destination ${CMAKE_INSTALL_DATADIR}/realcheck/output_validator)
 endif()
+# A run built by hand in the build tree stays there: the judge builds its own.
 install(DIRECTORY ${output_validator_dir}/ DESTINATION ${output_validator_destination}
-        USE_SOURCE_PERMISSIONS)
+        USE_SOURCE_PERMISSIONS PATTERN run EXCLUDE)

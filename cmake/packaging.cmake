@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 # What is installed: a further program, or a further page in doc/, is one more word here.
 set(realcheck_programs realcheck realcheck-validator realcheck-cms)
-set(realcheck_man_pages realcheck.1)
+set(realcheck_man_pages realcheck.1 realcheck-validator.1 realcheck-cms.1)
 
 # Nobody answers mail for the project yet: a reserved domain that can never deliver.
 set(realcheck_maintainer "realcheck developers <maintainers@realcheck.invalid>")
@@ -25,16 +25,52 @@ install(TARGETS ${realcheck_programs} RUNTIME DESTINATION ${realcheck_bin_dir})
 # them: symbols are of use in the build tree only.
 if(CMAKE_STRIP)
   foreach(program IN LISTS realcheck_programs)
-    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${realcheck_bin_dir}/$<TARGET_FILE_NAME:${program}>")
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${realcheck_bin_dir}")
+    string(APPEND installed "/$<TARGET_FILE_NAME:${program}>")
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment
                                           --remove-section=.note \"${installed}\"
                                   COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${realcheck_doc_dir})
+if(WIN32)
+  # The README whose first commands are those of a Debian machine starts, in the .zip, with the
+  # commands of the unpacked folder.
+  set(first_commands_file ${PROJECT_SOURCE_DIR}/cmake/windows/first-commands.md)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+                                                                ${first_commands_file})
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  file(READ ${first_commands_file} first_commands)
+  string(FIND "${readme}" "```sh\n" start)
+  string(FIND "${readme}" "`realcheck` is released" end)
+  if(start LESS 0 OR end LESS start)
+    message(FATAL_ERROR "README.md no longer starts with its commands and their paragraph")
+  endif()
+  string(SUBSTRING "${readme}" 0 ${start} before)
+  string(SUBSTRING "${readme}" ${end} -1 after)
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/README.md "${before}${first_commands}${after}")
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.md DESTINATION ${realcheck_doc_dir})
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${realcheck_doc_dir})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
         USE_SOURCE_PERMISSIONS)
+
+# The browser page, once the wasm preset has built it (.ci/web.sh does so before the packages):
+# beside the programs on Windows, with the package's shared data elsewhere.
+set(realcheck_web_files index.html page.css page.js realcheck.js)
+list(TRANSFORM realcheck_web_files PREPEND ${REALCHECK_WEB_DIR}/ OUTPUT_VARIABLE realcheck_web_paths)
+if(EXISTS ${REALCHECK_WEB_DIR}/realcheck.js)
+  if(WIN32)
+    set(realcheck_web_destination web)
+  else()
+    set(realcheck_web_destination ${CMAKE_INSTALL_DATADIR}/realcheck/web)
+  endif()
+  install(FILES ${realcheck_web_paths} DESTINATION ${realcheck_web_destination})
+else()
+  message(STATUS "The packages leave out the browser page: ${REALCHECK_WEB_DIR} has no module "
+                 "(cmake --workflow --preset wasm builds it)")
+endif()
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${realcheck_doc_dir})
@@ -56,8 +92,8 @@ else()
     set(source ${PROJECT_SOURCE_DIR}/doc/${page})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(READ ${source} text)
-    string(REGEX REPLACE "(\n\\.TH [^ ]+ [^ ]+ [^ ]+) realcheck " "\\1 \"realcheck ${PROJECT_VERSION}\" "
-                         text "${text}")
+    string(REGEX REPLACE "(\n\\.TH [^ ]+ [^ ]+ [^ ]+) realcheck "
+                         "\\1 \"realcheck ${PROJECT_VERSION}\" " text "${text}")
     file(WRITE ${generated}/${page} "${text}")
     realcheck_compressed(${generated}/${page} realcheck_man_${page})
     string(REGEX MATCH "[0-9]+$" section ${page})
@@ -106,13 +142,14 @@ else()
   endif()
   string(APPEND overrides
          "# Not uploaded to Debian: there is no bug of Debian's for the first entry to close.\n"
-         "realcheck: initial-upload-closes-no-bugs [usr/share/doc/realcheck/changelog.Debian.gz:1]\n"
+         "realcheck: initial-upload-closes-no-bugs"
+         " [usr/share/doc/realcheck/changelog.Debian.gz:1]\n"
          "# The result file's key is spelled so on purpose: testing systems match it as written.\n"
-         "realcheck: spelling-error-in-binary optinal optional [usr/bin/realcheck]\n"
+         "realcheck: spelling-error-in-binary optinal optional [usr/bin/*]\n"
          "realcheck: typo-in-manual-page optinal optional [usr/share/man/man1/realcheck.1.gz:*]\n")
   file(WRITE ${generated}/lintian-overrides "${overrides}")
-  install(FILES ${generated}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-          RENAME realcheck)
+  install(FILES ${generated}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME realcheck)
 endif()
 
 set(CPACK_PACKAGE_NAME realcheck)

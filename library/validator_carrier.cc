@@ -15,15 +15,16 @@ namespace {
 
 constexpr ShortText kCannotWriteJudgeMessage = Cp866(u8"Невозможно создать файл результатов");
 
+// "/" is added where the folder's name lacks a separator: Windows takes it as well, and the
+// messages then read the same on every system.
 #ifdef _WIN32
 constexpr std::basic_string_view<platform::NativeChar> kSeparators = L"\\/";
-constexpr platform::NativeChar kSeparator = L'\\';
 constexpr std::basic_string_view<platform::NativeChar> kJudgeMessageFile = L"judgemessage.txt";
 #else
 constexpr std::basic_string_view<platform::NativeChar> kSeparators = "/";
-constexpr platform::NativeChar kSeparator = '/';
 constexpr std::basic_string_view<platform::NativeChar> kJudgeMessageFile = "judgemessage.txt";
 #endif
+constexpr platform::NativeChar kSeparator = '/';
 
 // Empty until start-up names the folder; an empty folder name gives an empty path, which no
 // file opens by, so the judge message then fails as any unwritable one does.

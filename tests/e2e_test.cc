@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/comparison_table.h"
 #include "tests/support/probe_pattern.h"
 #include "tests/support/scenario.h"
 #include "tests/support/texts.h"
@@ -43,12 +44,6 @@ const std::string kDeepCyrillicAns = kDeepCyrillic + "ans.txt";
 // "выход" in code page 866: a name that is not UTF-8 and enters messages byte for byte.
 const std::string kRawName = "\xA2\xEB\xE5\xAE\xA4.txt";
 
-std::string Bytes(int first, int last) {
-  std::string bytes;
-  for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
-  return bytes;
-}
-
 template <typename Row>
 Row PosixOnly(Row row) {
   row.posix_only = true;
@@ -57,63 +52,11 @@ Row PosixOnly(Row row) {
 
 // Verdicts settled by comparing the two numbers.
 std::vector<Outcome> ComparisonOutcomes() {
-  return {
-      {"WrongAnswer", Files("1.5", "2"), kArgs, Wrong("1.5000000000", "2.0000000000")},
-      {"DifferenceEqualToTolerance", Files("0.0001", "0"), kArgs,
-       Wrong("0.0001000000", "0.0000000000")},
-      {"JustInsideBelow", Files("0.9999", "1"), kArgs, Accepted()},
-      {"JustOutsideAbove", Files("1.0001", "1"), kArgs, Wrong("1.0001000000", "1.0000000000")},
-      {"InsideAbove", Files("2.50009", "2.5"), kArgs, Accepted()},
-      {"SecondNumberAfterAccepted", Files("2 3", "2"), kArgs, Presentation(kExtraOutput)},
-      {"WordAfterWrongNumberUnread", Files("5 word", "2"), kArgs,
-       Wrong("5.0000000000", "2.0000000000")},
-      {"NegativeZero", Files("-0", "1"), kArgs, Wrong("-0.0000000000", "1.0000000000")},
-      {"NotANumber", Files("abc", "2"), kArgs, Presentation(NotReal("abc"))},
-      {"EmptyOutput", Files("", "2"), kArgs, Presentation(kUnexpectedEnd)},
-      {"BlankOutput", Files(" \t\r\n", "2"), kArgs, Presentation(kUnexpectedEnd)},
-      {"EmptyAnswer", Files("2", ""), kArgs, Failure(WithName(kUnexpectedEnd, "ans.txt"))},
-      {"MalformedAnswer", Files("2", "x2"), kArgs, Failure(WithName(NotReal("x2"), "ans.txt"))},
-      {"EmptyAnswerBeforeBadOutput", Files("abc", ""), kArgs,
-       Failure(WithName(kUnexpectedEnd, "ans.txt"))},
-      {"BlanksAfterAccepted", Files("\r\n 2 \t\r\n  ", "2"), kArgs, Accepted()},
-      {"FormFeedAfterAccepted", Files("2 \f", "2"), kArgs, Presentation(kExtraOutput)},
-      {"NulAfterAccepted", Files("2 \0"s, "2"), kArgs, Presentation(kExtraOutput)},
-      {"LetterAfterAccepted", Files("2\nx", "2"), kArgs, Presentation(kExtraOutput)},
-      {"EndMarkerHidesTail", Files("2 \x1a garbage", "2"), kArgs, Accepted()},
-      {"EndMarkerCutsNumber",
-       Files("1\x1a"
-             "5",
-             "15"),
-       kArgs, Wrong("1.0000000000", "15.0000000000")},
-      {"EndMarkerFirst",
-       Files("\x1a"
-             "2",
-             "2"),
-       kArgs, Presentation(kUnexpectedEnd)},
-      {"EndMarkerFirstInAnswer",
-       Files("2",
-             "\x1a"
-             "2"),
-       kArgs, Failure(WithName(kUnexpectedEnd, "ans.txt"))},
-      {"AnswerGarbageUnread", Files("2", "2 garbage \x01 \xff"), kArgs, Accepted()},
-      {"AnswerSecondTokenTooLongUnread", Files("2", "2 " + std::string(300, '7')), kArgs,
-       Accepted()},
-      {"OppositeEndsOfRange", Files("-1e4932", "1e4932"), kArgs,
-       Wrong("-1.00000000000000000E+4932", " 1.00000000000000000E+4932")},
-      {"TokenOf255Accepted", Files(std::string(255, '0'), "0"), kArgs, Accepted()},
-      {"TokenOf256", Files(std::string(256, '0'), "0"), kArgs, Presentation(kTooLong)},
-      {"AnswerTokenOf256", Files("0", std::string(256, '0')), kArgs,
-       Failure(WithName(kTooLong, "ans.txt"))},
-      {"ControlByteInToken",
-       Files("a\x01"
-             "b",
-             "2"),
-       kArgs,
-       Presentation(NotReal("a\x01"
-                            "b"))},
-      {"EscapeInToken", Files("\x1b[31m\x7f", "2"), kArgs, Presentation(NotReal("\x1b[31m\x7f"))},
-      {"Cp866InToken", Files("\x8f\xe0\xa8", "2"), kArgs, Presentation(NotReal("\x8f\xe0\xa8"))},
-  };
+  std::vector<Outcome> outcomes;
+  for (ComparisonRow& row : ComparisonRows()) {
+    outcomes.push_back({row.name, Files(row.output, row.answer), kArgs, row.verdict});
+  }
+  return outcomes;
 }
 
 // Verdicts settled by the files themselves: missing, unreadable, oddly named.

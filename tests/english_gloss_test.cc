@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "PE A token longer than 255 characters"},
         GlossRow{"MissingFile", "PE Отсутствует файл выход.txt", "PE Missing file выход.txt"},
         GlossRow{"ReadErrorOfAnswer", "Ошибка чтения dir (dir)", "Cannot read dir (dir)"},
+        GlossRow{"NoAccess", "Ошибка открытия (нет доступа) out", "Cannot open (no access) out"},
+        GlossRow{"TooManyFiles", "Ошибка открытия (слишком много открытых файлов) out",
+                 "Cannot open (too many open files) out"},
+        GlossRow{"IoError", "Ошибка открытия (ошибка ввода-вывода) out",
+                 "Cannot open (input/output error) out"},
+        GlossRow{"OtherOpenError", "Ошибка открытия (код ошибки 19) out",
+                 "Cannot open (error code 19) out"},
         GlossRow{"NotANumber", "PE Вместо \"abc\" ожидалось вещественное",
                  "PE A real number expected instead of \"abc\""},
         // The token may hold quotation marks, but never a blank: the first quotation mark and

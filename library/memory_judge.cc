@@ -1,0 +1,80 @@
+#include "library/memory_judge.h"
+
+#include <cstdint>
+
+#include "library/char_set.h"
+#include "library/number_text.h"
+#include "library/platform/memory.h"
+#include "library/real_answer.h"
+#include "library/result_file.h"
+#include "library/startup.h"
+
+namespace realcheck {
+namespace {
+
+void CheckerMain(int argc, char** argv) {
+  StartUp(argc, argv);
+  CheckRealAnswer();
+}
+
+const uint8_t* Bytes(std::string_view text) {
+  return reinterpret_cast<const uint8_t*>(text.data());
+}
+
+// The token a number is read from: after blanks, up to the next blank, the end or a byte 26.
+// False when there is none, or when it is too long to be a number's text.
+bool FirstToken(std::string_view file, ShortText& token) {
+  size_t at = 0;
+  while (at < file.size() && BlankChars.Contains(static_cast<uint8_t>(file[at]))) ++at;
+  const size_t start = at;
+  while (at < file.size() && file[at] != static_cast<char>(EndMarker) &&
+         !BlankChars.Contains(static_cast<uint8_t>(file[at]))) {
+    ++at;
+  }
+  if (at == start || at - start > ShortText::kMaxLength) return false;
+  token = ShortText(file.substr(start, at - start));
+  return true;
+}
+
+}  // namespace
+
+JudgedRun JudgeInMemory(const JudgedCase& judged) {
+  namespace memory = platform::memory;
+  memory::ForgetFiles();
+  memory::ClearConsole();
+  memory::ServeFile(kJudgedInputName, Bytes(judged.input), judged.input.size());
+  memory::ServeFile(kJudgedOutputName, Bytes(judged.output), judged.output.size());
+  memory::ServeFile(kJudgedAnswerName, Bytes(judged.answer), judged.answer.size());
+  memory::SetTerminal(judged.terminal);
+  // Start-up sets the result file only when one is named.
+  ResultFile = ResultFileTarget{};
+
+  // Arguments are only ever read.
+  char* argv[] = {const_cast<char*>("realcheck"),       const_cast<char*>(kJudgedInputName),
+                  const_cast<char*>(kJudgedOutputName), const_cast<char*>(kJudgedAnswerName),
+                  const_cast<char*>(kJudgedResultName), nullptr};
+  const int argc = judged.result_file_named ? 5 : 4;
+
+  JudgedRun run;
+  run.exit_status = memory::RunProcess(argc, argv, CheckerMain);
+  run.console = memory::ConsoleBytes();
+  run.result_file_written = memory::ResultFileWritten();
+  run.result_file = memory::ResultFileBytes();
+
+  // The answer is read first; the output's token only when the answer's is a number.
+  for (const bool answer : {true, false}) {
+    ShortText token;
+    if (!FirstToken(answer ? judged.answer : judged.output, token)) break;
+    const NumberRejection rejection = ExplainRejection(token);
+    if (rejection.rule != NumberRule::kAccepted) {
+      run.token_refused = true;
+      run.refused_in_answer = answer;
+      run.refused_token = token;
+      run.rejection = rejection;
+      break;
+    }
+  }
+  return run;
+}
+
+}  // namespace realcheck

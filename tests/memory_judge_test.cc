@@ -1,0 +1,204 @@
+// The checker judged in memory against the executable run on the same files: the exit status,
+// standard error's bytes (through a pipe, and on a terminal with its colours and bell) and the
+// result file's bytes must be the same, for the table of verdicts and for generated cases.
+#include "library/memory_judge.h"
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/judged_cases.h"
+#include "tests/support/launcher.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texts.h"
+
+namespace realcheck {
+namespace {
+
+using support::JudgedFiles;
+
+// Colours and the bell hang on NO_COLOR and TERM, which both runs read from this process's
+// environment; without them a terminal gets both.
+[[maybe_unused]] const bool kPlainEnvironment = unsetenv("NO_COLOR") == 0 && unsetenv("TERM") == 0;
+
+enum class Console { kPipe, kTerminal };
+
+struct Seen {
+  int status = -1;
+  std::string console;
+  std::optional<std::string> result_file;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& seen) {
+  os << "status " << seen.status << ", console \"" << ::testing::PrintToString(seen.console)
+     << "\", result file ";
+  if (seen.result_file) return os << ::testing::PrintToString(*seen.result_file);
+  return os << "none";
+}
+
+bool operator==(const Seen& a, const Seen& b) {
+  return a.status == b.status && a.console == b.console && a.result_file == b.result_file;
+}
+
+Seen RunExecutable(const JudgedFiles& files, bool result_file_named, Console console) {
+  Seen seen;
+  support::TempDir dir("judged");
+  if (!dir.ok() || !dir.WriteFile(kJudgedInputName, files.input) ||
+      !dir.WriteFile(kJudgedOutputName, files.output) ||
+      !dir.WriteFile(kJudgedAnswerName, files.answer)) {
+    ADD_FAILURE() << "cannot write the files";
+    return seen;
+  }
+  std::vector<std::string> args = {kJudgedInputName, kJudgedOutputName, kJudgedAnswerName};
+  if (result_file_named) args.push_back(kJudgedResultName);
+
+  support::Launch launch;
+  launch.folder = dir.path();
+  if (console == Console::kTerminal) {
+    int master = -1;
+    int slave = -1;
+    termios mode;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(slave, &mode) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return seen;
+    }
+    cfmakeraw(&mode);  // the bytes as written, with no line-end translation
+    tcsetattr(slave, TCSANOW, &mode);
+    launch.err = support::Given(slave);
+    launch.drain_fd = master;
+  }
+  support::Child child;
+  child.Start(support::Checker(args), launch);
+  if (console == Console::kTerminal) {
+    // The master side reports its end only once no slave descriptor is left open.
+    close(launch.err.fd);
+    close(launch.drain_fd);
+  }
+  const support::RunResult run = child.Wait();
+  EXPECT_TRUE(run.exited) << "the executable did not end by itself";
+  seen.status = run.status;
+  seen.console = console == Console::kTerminal ? run.drained : run.err;
+  seen.result_file = dir.ReadFile(kJudgedResultName);
+  return seen;
+}
+
+Seen RunInMemory(const JudgedFiles& files, bool result_file_named, Console console) {
+  const JudgedRun run = JudgeInMemory({.input = files.input,
+                                       .output = files.output,
+                                       .answer = files.answer,
+                                       .result_file_named = result_file_named,
+                                       .terminal = console == Console::kTerminal});
+  Seen seen;
+  seen.status = run.exit_status;
+  seen.console = std::string(run.console);
+  if (run.result_file_written) seen.result_file = std::string(run.result_file);
+  return seen;
+}
+
+struct Form {
+  const char* name;
+  bool result_file_named;
+  Console console;
+};
+constexpr Form kForms[] = {
+    {"Console", false, Console::kPipe},
+    {"ResultFile", true, Console::kPipe},
+    {"Terminal", false, Console::kTerminal},
+    {"TerminalWithResultFile", true, Console::kTerminal},
+};
+
+class MemoryJudgeTableTest : public ::testing::TestWithParam<std::tuple<JudgedFiles, Form>> {};
+
+TEST_P(MemoryJudgeTableTest, GivesTheExecutablesBytes) {
+  const auto& [files, form] = GetParam();
+  EXPECT_EQ(RunInMemory(files, form.result_file_named, form.console),
+            RunExecutable(files, form.result_file_named, form.console));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MemoryJudgeTableTest,
+                         ::testing::Combine(::testing::ValuesIn(support::JudgedTable()),
+                                            ::testing::ValuesIn(kForms)),
+                         [](const auto& row) {
+                           return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
+                         });
+
+// Runs one after another share the library's state, as runs in one browser page do. In blocks,
+// so that they run side by side.
+class MemoryJudgeGeneratedTest : public ::testing::TestWithParam<uint64_t> {};
+
+constexpr uint64_t kBlockSize = 500;
+
+TEST_P(MemoryJudgeGeneratedTest, GivesTheExecutablesBytes) {
+  for (uint64_t index = GetParam(); index < GetParam() + kBlockSize; ++index) {
+    const JudgedFiles files = support::GeneratedCase(index);
+    const Form& form = kForms[index % 2];
+    ASSERT_EQ(RunInMemory(files, form.result_file_named, form.console),
+              RunExecutable(files, form.result_file_named, form.console))
+        << files.name << " as " << form.name << ": output "
+        << ::testing::PrintToString(files.output) << ", answer "
+        << ::testing::PrintToString(files.answer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, MemoryJudgeGeneratedTest,
+                         ::testing::Values(0, kBlockSize, 2 * kBlockSize), [](const auto& row) {
+                           return "From" + std::to_string(row.param) + "To" +
+                                  std::to_string(row.param + kBlockSize - 1);
+                         });
+
+TEST(MemoryJudgeTest, GeneratedCasesOnATerminal) {
+  for (uint64_t index = 0; index < 150; ++index) {
+    const JudgedFiles files = support::GeneratedCase(index);
+    ASSERT_EQ(RunInMemory(files, false, Console::kTerminal),
+              RunExecutable(files, false, Console::kTerminal))
+        << files.name;
+  }
+}
+
+// The token that a rejection names is the one the comment quotes.
+TEST(MemoryJudgeTest, NamesTheRefusedToken) {
+  const std::string quoted = support::Cp("PE Вместо \"");
+  for (uint64_t index = 0; index < 3000; ++index) {
+    const JudgedFiles files = support::GeneratedCase(index);
+    const JudgedRun run = JudgeInMemory({.input = files.input,
+                                         .output = files.output,
+                                         .answer = files.answer,
+                                         .result_file_named = true});
+    const std::string result(run.result_file);
+    const size_t comment = result.find(".Check Comments = ") + 18;
+    const bool refused = result.compare(comment, quoted.size(), quoted) == 0;
+    ASSERT_EQ(run.token_refused, refused) << files.name;
+    if (refused) {
+      const std::string comment_expected =
+          quoted + std::string(run.refused_token.view()) + support::Cp("\" ожидалось вещественное");
+      // A refused answer's comment goes on with the file's name.
+      const std::string shown = result.substr(comment, result.size() - comment - 2);
+      const size_t common = std::min(shown.size(), comment_expected.size());
+      EXPECT_EQ(shown.substr(0, common), comment_expected.substr(0, common)) << files.name;
+    }
+  }
+}
+
+TEST(MemoryJudgeTest, NamesTheRuleForTheTable) {
+  const JudgedRun presentation = JudgeInMemory({.output = "two", .answer = "2"});
+  EXPECT_EQ(presentation.refused_token, ShortText("two"));
+  EXPECT_EQ(presentation.rejection.rule, NumberRule::kNoDigitOrPoint);
+  const JudgedRun answer = JudgeInMemory({.output = "2", .answer = "2e"});
+  EXPECT_EQ(answer.refused_token, ShortText("2e"));
+  EXPECT_EQ(answer.rejection.rule, NumberRule::kExponentIncomplete);
+  const JudgedRun accepted = JudgeInMemory({.output = "2", .answer = "2"});
+  EXPECT_FALSE(accepted.token_refused);
+}
+
+}  // namespace
+}  // namespace realcheck

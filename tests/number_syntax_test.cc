@@ -1,0 +1,116 @@
+// The rule that refuses a token, and the classifier's agreement with the parser on every token
+// of a generated alphabet where the rules meet.
+#include "library/number_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "library/number_text.h"
+#include "library/short_text.h"
+
+namespace realcheck {
+namespace {
+
+struct RuleRow {
+  const char* name;
+  std::string_view token;
+  NumberRule rule;
+  size_t at;
+};
+
+void PrintTo(const RuleRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr RuleRow kRuleRows[] = {
+    {"Integer", "3", NumberRule::kAccepted, 0},
+    {"LonePoint", ".", NumberRule::kAccepted, 0},
+    {"NegativeZeroWithExponent", "-.e5", NumberRule::kAccepted, 0},
+    {"HexExponentMinusOne", "1e$FFFFFFFF", NumberRule::kAccepted, 0},
+    {"LargestDecimalExponent", "1e-4998", NumberRule::kAccepted, 0},
+    {"LeadingSpaces", "  7", NumberRule::kAccepted, 0},
+    {"Empty", "", NumberRule::kNothing, 0},
+    {"SpacesOnly", "   ", NumberRule::kNothing, 3},
+    {"LonePlus", "+", NumberRule::kNoDigitOrPoint, 1},
+    {"LoneMinus", "-", NumberRule::kNoDigitOrPoint, 1},
+    {"ExponentFirst", "e5", NumberRule::kNoDigitOrPoint, 0},
+    {"DoubleSign", "--1", NumberRule::kNoDigitOrPoint, 1},
+    {"Word", "inf", NumberRule::kNoDigitOrPoint, 0},
+    {"ControlByte", "\x01", NumberRule::kNoDigitOrPoint, 0},
+    {"EndsAfterE", "1e", NumberRule::kExponentIncomplete, 2},
+    {"EndsAfterExponentSign", "1e+", NumberRule::kExponentIncomplete, 3},
+    {"EndsAfterDollar", "1e$", NumberRule::kExponentIncomplete, 3},
+    {"EndsAfterSignAndDollar", "1e-$", NumberRule::kExponentIncomplete, 4},
+    {"NineHexDigits", "1e$123456789", NumberRule::kHexExponentTooWide, 11},
+    {"HexLeadingZerosFit", "1e$00000000A", NumberRule::kAccepted, 0},
+    {"DecimalExponentAbove", "1e4999", NumberRule::kExponentOutOfRange, 1},
+    {"DecimalExponentBelow", "1e-4999", NumberRule::kExponentOutOfRange, 1},
+    {"HugeDecimalExponent", "1e99999999999999999999", NumberRule::kExponentOutOfRange, 1},
+    {"HexExponentMostNegative", "1e$80000000", NumberRule::kExponentOutOfRange, 1},
+    {"OutOfRangeBeforeLeftOver", "1e5000x", NumberRule::kExponentOutOfRange, 1},
+    {"Comma", "1,5", NumberRule::kCharactersLeftOver, 1},
+    {"LetterAfterE", "1ex", NumberRule::kCharactersLeftOver, 2},
+    {"LetterAfterExponentSign", "1e+x", NumberRule::kCharactersLeftOver, 3},
+    {"LetterAfterDollar", "1e$x", NumberRule::kCharactersLeftOver, 3},
+    {"FractionalExponent", "1e5.5", NumberRule::kCharactersLeftOver, 3},
+    {"HexPrefix", "0x10", NumberRule::kCharactersLeftOver, 1},
+    {"SecondPoint", "1.2.3", NumberRule::kCharactersLeftOver, 3},
+    {"TrailingSpace", "1 ", NumberRule::kCharactersLeftOver, 1},
+    {"Overflow", "2e4932", NumberRule::kOutOfRange, 0},
+    {"OverflowByDigits", "99999e4928", NumberRule::kOutOfRange, 0},
+};
+
+class NumberRuleTest : public ::testing::TestWithParam<RuleRow> {};
+
+TEST_P(NumberRuleTest, NamesTheRuleAndWhereItApplies) {
+  const RuleRow& row = GetParam();
+  const NumberRejection rejection = ExplainRejection(ShortText(row.token));
+  EXPECT_EQ(rejection.rule, row.rule);
+  if (row.rule != NumberRule::kAccepted) {
+    EXPECT_EQ(rejection.at, row.at);
+  }
+  EXPECT_EQ(ParseNumber(ShortText(row.token)).accepted, row.rule == NumberRule::kAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, NumberRuleTest, ::testing::ValuesIn(kRuleRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(NumberRuleTest, EveryRuleHasASentence) {
+  for (int rule = 0; rule <= static_cast<int>(NumberRule::kOutOfRange); ++rule) {
+    EXPECT_STRNE(DescribeNumberRule(static_cast<NumberRule>(rule)), "") << rule;
+  }
+}
+
+// Characters where the rules meet, in random tokens of every short length, with pieces that
+// reach the exponent limits and the edge of the range.
+TEST(NumberRuleTest, AgreesWithTheParserOnGeneratedTokens) {
+  static constexpr std::string_view kPieces[] = {"0",        "1",
+                                                 "9",        "5",
+                                                 ".",        "+",
+                                                 "-",        "e",
+                                                 "E",        "$",
+                                                 "A",        "f",
+                                                 "F",        "x",
+                                                 " ",        "\x1a",
+                                                 "4998",     "4999",
+                                                 "4932",     "4933",
+                                                 "-4951",    "FFFFFFFF",
+                                                 "80000000", "00000000",
+                                                 "1387",     "99999999999999999999",
+                                                 "\xff",     std::string_view("\0", 1)};
+  std::mt19937_64 random(14);
+  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> length(0, 9);
+  for (int i = 0; i < 300000; ++i) {
+    std::string token;
+    for (int n = length(random); n > 0; --n) token += kPieces[piece(random)];
+    const ShortText text(token);
+    ASSERT_EQ(ExplainRejection(text).rule == NumberRule::kAccepted, ParseNumber(text).accepted)
+        << '"' << token << '"';
+  }
+}
+
+}  // namespace
+}  // namespace realcheck

@@ -1,0 +1,110 @@
+// The page in headless Chromium, through its own controls, against the native executable: each
+// case of the table typed into the fields (bytes as escapes) and chosen as files, in every
+// console form, shows the executable's exit status, standard error's bytes and result file.
+//   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+
+import { Browser } from '../support/chromium.mjs';
+import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
+  from '../support/judged_cases.mjs';
+
+const [pageFolder, executableGiven, dumper] = process.argv.slice(2);
+const executable = resolve(executableGiven);
+const { folder, cases } = dumpCases(dumper, 0);
+
+let browser;
+let page;
+before(async () => {
+  browser = await Browser.launch();
+  page = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href);
+  await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+});
+after(async () => {
+  await browser?.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// Bytes as the field's escapes spell them.
+function escaped(bytes) {
+  let text = '';
+  for (const b of bytes) {
+    if (b === 0x5c) text += '\\\\';
+    else if (b >= 0x20 && b < 0x7f) text += String.fromCharCode(b);
+    else text += '\\x' + b.toString(16).padStart(2, '0');
+  }
+  return text;
+}
+
+// What the page shows: the status, and the bytes of its two dumps.
+const kRead = `(() => {
+  const bytes = (id) => {
+    const text = document.getElementById(id).textContent;
+    if (text === '(none)') return null;
+    if (text === '(empty)') return [];
+    return text.split('\\n').flatMap((line) => line.slice(6, 6 + 47).trim().split(' ')
+                                                 .map((h) => parseInt(h, 16)));
+  };
+  return { status: Number(document.getElementById('status').textContent),
+           console: bytes('console-bytes'), resultFile: bytes('result-bytes'),
+           runs: Number(document.body.dataset.runs) };
+})()`;
+
+async function setOptions(form) {
+  await page.evaluate(`(() => {
+    const set = (id, on) => { const box = document.getElementById(id); if (box.checked !== on) box.click(); };
+    set('escapes', true);
+    set('result-named', ${form.resultFileNamed});
+    set('terminal', ${form.terminal});
+  })()`);
+}
+
+async function typeFiles(judgedCase) {
+  const runs = (await page.evaluate(kRead)).runs;
+  await page.evaluate(`(() => {
+    for (const [id, text] of ${JSON.stringify([['input', escaped(judgedCase.input)],
+                                               ['output', escaped(judgedCase.output)],
+                                               ['answer', escaped(judgedCase.answer)]])}) {
+      if (!document.getElementById(id + '-forget').hidden) document.getElementById(id + '-forget').click();
+      const field = document.getElementById(id);
+      field.value = text;
+      field.dispatchEvent(new Event('input'));
+    }
+    document.getElementById('check').click();
+  })()`);
+  return runs;
+}
+
+async function chooseFiles(judgedCase) {
+  let runs = (await page.evaluate(kRead)).runs;
+  for (const [id, name] of [['input', kInput], ['output', kOutput], ['answer', kAnswer]]) {
+    await page.setInputFile('#' + id + '-file', join(judgedCase.folder, name));
+    await page.waitFor(`Number(document.body.dataset.runs) > ${runs}`);
+    runs = (await page.evaluate(kRead)).runs;
+  }
+  return runs - 1;
+}
+
+async function shown(runsBefore) {
+  await page.waitFor(`Number(document.body.dataset.runs) > ${runsBefore}`);
+  const seen = await page.evaluate(kRead);
+  return { status: seen.status,
+           console: new Uint8Array(seen.console),
+           resultFile: seen.resultFile === null ? null : new Uint8Array(seen.resultFile) };
+}
+
+for (const form of kForms) {
+  test('Table ' + form.name, async () => {
+    const expected = await inParallel(cases, 6, (c) => runExecutable(executable, c, form));
+    await setOptions(form);
+    for (const [i, c] of cases.entries()) {
+      const typed = await shown(await typeFiles(c));
+      assert.deepEqual(typed, expected[i], c.name + ' typed: ' + describe(typed) + ' against ' + describe(expected[i]));
+      const chosen = await shown(await chooseFiles(c));
+      assert.deepEqual(chosen, expected[i], c.name + ' as files: ' + describe(chosen) + ' against ' + describe(expected[i]));
+    }
+  });
+}
