@@ -56,6 +56,22 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
         USE_SOURCE_PERMISSIONS)
 
+# The browser page, once the wasm preset has built it (.ci/web.sh does so before the packages):
+# beside the programs on Windows, with the package's shared data elsewhere.
+set(realcheck_web_files index.html page.css page.js realcheck.js)
+list(TRANSFORM realcheck_web_files PREPEND ${REALCHECK_WEB_DIR}/ OUTPUT_VARIABLE realcheck_web_paths)
+if(EXISTS ${REALCHECK_WEB_DIR}/realcheck.js)
+  if(WIN32)
+    set(realcheck_web_destination web)
+  else()
+    set(realcheck_web_destination ${CMAKE_INSTALL_DATADIR}/realcheck/web)
+  endif()
+  install(FILES ${realcheck_web_paths} DESTINATION ${realcheck_web_destination})
+else()
+  message(STATUS "The packages leave out the browser page: ${REALCHECK_WEB_DIR} has no module "
+                 "(cmake --workflow --preset wasm builds it)")
+endif()
+
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${realcheck_doc_dir})
 else()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The browser module and its page: installs Debian's emscripten and chromium, then builds the
+# wasm preset into build/wasm/web, where the test preset's suites (web_module_test under Node,
+# web_page_test in headless Chromium) and the packages find it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(emscripten chromium fonts-dejavu-core)
+command -v node >/dev/null || packages+=(nodejs)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake --workflow --preset wasm
+ls -l build/wasm/web
