@@ -226,6 +226,16 @@
   for (const id of ['escapes', 'result-named', 'terminal']) $(id).addEventListener('change', judge);
   $('check').addEventListener('click', judge);
 
+  // A link may carry the fields after its #, e.g. #output=1,5&answer=1.5&result=1&terminal=0:
+  // nothing after the # ever leaves the browser.
+  const given = new URLSearchParams(location.hash.slice(1));
+  for (const name of kFiles) {
+    if (given.has(name)) $(name).value = given.get(name);
+  }
+  for (const [key, id] of [['escapes', 'escapes'], ['result', 'result-named'], ['terminal', 'terminal']]) {
+    if (given.has(key)) $(id).checked = given.get(key) === '1';
+  }
+
   $('console').textContent = 'Loading the checker\u2026';
   RealcheckModule().then((module) => {
     checker = module;
