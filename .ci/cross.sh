@@ -85,6 +85,20 @@ find "$windows" -type f | sed "s|^$work/|   |" | sort
 REALCHECK_CONSOLE_CRLF=1 run_examples windows "$windows" "${wine[*]}" "$windows/realcheck.exe"
 echo "-- windows, with cmd.exe: examples\\run.cmd"
 (cd "$windows/examples" && "${wine[@]}" cmd /c run.cmd </dev/null 2>&1) | sed 's/^/   /'
+echo "-- the output_validator folder of the amd64 package, built by its own script"
+cp -r "$amd64/usr/share/realcheck/output_validator" "$work/output_validator"
+sh "$work/output_validator/build"
+mkdir -p "$work/feedback"
+examples=$amd64/usr/share/doc/realcheck/examples
+for example in accepted wrong-answer; do
+  status=0
+  "$work/output_validator/run" "$examples/$example/input.txt" "$examples/$example/answer.txt" \
+    "$work/feedback" <"$examples/$example/output.txt" 2>/dev/null || status=$?
+  echo "   $example: status $status; $(head -n 1 "$work/feedback/judgemessage.txt")"
+  expected=43
+  [[ $example == accepted ]] && expected=42
+  ((status == expected))
+done
 if command -v man >/dev/null; then
   echo "-- the manual page, as man shows it"
   MANWIDTH=80 man -l "$amd64/usr/share/man/man1/realcheck.1.gz" 2>&1 >"$work/man.txt"

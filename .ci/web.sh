@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The browser module and its page: installs Debian's emscripten and chromium, then builds the
-# wasm preset into build/wasm/web, where the test preset's suites (web_module_test under Node,
-# web_page_test in headless Chromium) and the packages find it.
+# The browser module and its page: installs Debian's emscripten, chromium and firefox-esr, then
+# builds the wasm preset into build/wasm/web, where the test preset's suites (web_module_test
+# under Node, web_page_chromium_test and web_page_firefox_test in the headless browsers) and the
+# packages find it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten chromium fonts-dejavu-core)
+packages=(emscripten chromium firefox-esr fonts-dejavu-core)
 command -v node >/dev/null || packages+=(nodejs)
 missing=()
 for package in "${packages[@]}"; do

@@ -1,16 +1,29 @@
 #include "library/memory_judge.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "library/char_set.h"
+#include "library/extended.h"
 #include "library/number_text.h"
 #include "library/platform/memory.h"
 #include "library/real_answer.h"
 #include "library/result_file.h"
 #include "library/startup.h"
+#include "library/verdict.h"
 
 namespace realcheck {
 namespace {
+
+// The run ends by a longjmp out of every frame of the checker (platform/process_memory.cc), which
+// is sound only while the objects those frames hold need no destructor; these are the ones they
+// hold.
+static_assert(std::is_trivially_destructible_v<ShortText>);
+static_assert(std::is_trivially_destructible_v<Extended>);
+static_assert(std::is_trivially_destructible_v<ExtendedFlags>);
+static_assert(std::is_trivially_destructible_v<CharSet>);
+static_assert(std::is_trivially_destructible_v<ParsedNumber>);
+static_assert(std::is_trivially_destructible_v<VerdictReport>);
 
 void CheckerMain(int argc, char** argv) {
   StartUp(argc, argv);

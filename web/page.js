@@ -70,10 +70,11 @@
         i += sgr[0].length - 1;
       } else if (text[i] === '\x07') {
         put();
-        target.append(span('mark bell', '\u{1F514}'));
+        target.append(span('mark bell', '\u266A'));  // the tone
       } else if (text[i] === '\n') {
         put();
-        target.append(span('mark line-end', '\u21B5'), '\n');
+        // In the colour in force: a wrong answer's line end is red even when nothing else shows.
+        target.append(span((color + ' mark line-end').trim(), '\u21B5'), '\n');
       } else {
         run += text[i];
       }
@@ -110,7 +111,7 @@
     let start = 0;
     for (let i = 0; i + 1 < bytes.length; ++i) {
       if (bytes[i] === 13 && bytes[i + 1] === 10) {
-        target.append(...cp866Nodes(bytes.subarray(start, i)), span('mark', '\u240D\u240A'), '\n');
+        target.append(...cp866Nodes(bytes.subarray(start, i)), span('mark crlf', 'CR LF'), '\n');
         start = i + 2;
         ++i;
       }
@@ -224,6 +225,16 @@
   }
   for (const id of ['escapes', 'result-named', 'terminal']) $(id).addEventListener('change', judge);
   $('check').addEventListener('click', judge);
+
+  // A link may carry the fields after its #, e.g. #output=1,5&answer=1.5&result=1&terminal=0:
+  // nothing after the # ever leaves the browser.
+  const given = new URLSearchParams(location.hash.slice(1));
+  for (const name of kFiles) {
+    if (given.has(name)) $(name).value = given.get(name);
+  }
+  for (const [key, id] of [['escapes', 'escapes'], ['result', 'result-named'], ['terminal', 'terminal']]) {
+    if (given.has(key)) $(id).checked = given.get(key) === '1';
+  }
 
   $('console').textContent = 'Loading the checker\u2026';
   RealcheckModule().then((module) => {

@@ -2,7 +2,8 @@
 // checker and holds only trivially destructible objects (texts, numbers, character sets), so
 // nothing is skipped that a destructor would have done, and the library needs no exceptions:
 // the browser module stays small and its loops free of unwinding paths. Code added between
-// RunProcess and EndProcess must keep to such objects.
+// RunProcess and EndProcess must keep to such objects (memory_judge.cc asserts it of the
+// library's types).
 #include <csetjmp>
 #include <cstdlib>
 

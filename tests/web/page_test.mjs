@@ -1,18 +1,20 @@
-// The page in headless Chromium, through its own controls, against the native executable: each
+// The page in a headless browser, through its own controls, against the native executable: each
 // case of the table typed into the fields (bytes as escapes) and chosen as files, in every
 // console form, shows the executable's exit status, standard error's bytes and result file.
-//   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER
+//   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER [chromium|firefox]
+// Firefox needs node --experimental-websocket on Node 20.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { Browser } from '../support/chromium.mjs';
 import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
   from '../support/judged_cases.mjs';
 
-const [pageFolder, executableGiven, dumper] = process.argv.slice(2);
+const [pageFolder, executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
+const { Browser } = await import(browserName === 'firefox' ? '../support/firefox.mjs'
+                                                           : '../support/chromium.mjs');
 const executable = resolve(executableGiven);
 const { folder, cases } = dumpCases(dumper, 0);
 
