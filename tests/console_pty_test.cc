@@ -1,10 +1,6 @@
 // The console on a terminal: the checker's standard error is a pseudo-terminal, and what arrives at
-// its other side is compared byte for byte, colour sequences and bell included. The terminal is put
-// in raw mode first, so that it passes the line end through untranslated.
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
+// its other side is compared byte for byte, colour sequences and bell included. The terminal is in
+// raw mode, so that it passes the line end through untranslated.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +10,7 @@
 #include "tests/support/launcher.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal.h"
 #include "tests/support/texts.h"
 
 namespace realcheck::support {
@@ -163,20 +160,8 @@ TEST_P(TerminalTest, Bytes) {
   ASSERT_TRUE(MakeEntries(dir, c.entries, expected_entries));
   if (c.result) expected_entries.insert("res.txt");
 
-  int master = -1;
-  int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal available";
-  }
-  termios mode;
-  ASSERT_EQ(tcgetattr(slave, &mode), 0);
-  cfmakeraw(&mode);
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
-
   Launch launch;
   launch.folder = dir.path();
-  launch.err = Given(slave);
-  launch.drain_fd = master;
   launch.env.push_back({"TERM", c.term});
   switch (c.no_color) {
     case NoColor::kUnset:
@@ -193,12 +178,9 @@ TEST_P(TerminalTest, Bytes) {
     const std::vector<EnvSetting> probe = ProbeEnv(*c.probe_verdict, "c");
     launch.env.insert(launch.env.end(), probe.begin(), probe.end());
   }
-  Child child;
-  child.Start(Command(c.program, c.args), launch);
-  // The master side reports its end only once no slave descriptor is left open.
-  close(slave);
-  close(master);
-  const RunResult run = child.Wait();
+  const std::optional<RunResult> on_terminal = RunOnTerminal(Command(c.program, c.args), launch);
+  if (!on_terminal) GTEST_SKIP() << "no pseudo-terminal available";
+  const RunResult& run = *on_terminal;
 
   ASSERT_TRUE(Ended(run));
   EXPECT_EQ(run.status, c.status);
