@@ -20,6 +20,7 @@
 #include "library/code_page.h"
 #include "library/short_text.h"
 #include "library/verdict.h"
+#include "tests/support/texts.h"
 
 namespace realcheck {
 namespace {
@@ -109,15 +110,6 @@ std::string Blanks(size_t count) {
   std::string text(count, ' ');
   for (size_t i = 0; i < count; ++i) text[i] = kCycle[i % 4];
   return text;
-}
-
-std::string Utf8(const ShortText& cp866) {
-  std::string out;
-  for (char c : cp866.view()) {
-    char bytes[3];
-    out.append(bytes, Utf8FromCp866(static_cast<uint8_t>(c), bytes));
-  }
-  return out;
 }
 
 std::string Text(const ShortText& text) { return std::string(text.view()); }
@@ -382,16 +374,11 @@ TEST_F(StreamTest, PipeReadInPieces) {
   close(ends[0]);
 }
 
-// The console line of a run that ends in a child: the verdict's name, the comment between blanks
-// (cut to 255 characters), a line end.
-std::string Line(std::string_view name, const ShortText& comment) {
-  return std::string(name) + Utf8(Join(" ", comment, " ")) + "\n";
-}
-
-const ShortText kTooLong = Cp866(u8"PE Слишком длинная строка во входном файле");
-const ShortText kUnexpectedEnd = Cp866(u8"PE Неожиданный конец файла");
-constexpr std::string_view kPresentation = "PE Неверный формат вывода";
-constexpr std::string_view kFail = "Облом";
+// The console lines of runs that end in a child, from the expected texts.
+using support::ConsoleLine;
+using support::kTooLong;
+using support::kUnexpectedEnd;
+using support::WithName;
 
 TEST_F(StreamTest, TokenOf256InOutput) {
   Write("out.txt", std::string(256, '7'));
@@ -402,7 +389,7 @@ TEST_F(StreamTest, TokenOf256InOutput) {
           Open(*stream, "out.txt", RoleOutput);
           stream->ReadToken(BlankChars, BlankChars);
         },
-        ExitedWithCode(3), Eq(Line(kPresentation, kTooLong)));
+        ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, kTooLong)));
   }
 }
 
@@ -415,14 +402,14 @@ TEST_F(StreamTest, TokenOf256InJuryFiles) {
         Open(*answer, "ans.txt", RoleAnswer);
         answer->ReadToken(BlankChars, BlankChars);
       },
-      ExitedWithCode(4), Eq(Line(kFail, Join(kTooLong, " (ans.txt)"))));
+      ExitedWithCode(4), Eq(ConsoleLine(support::kFailure, WithName(kTooLong, "ans.txt"))));
   Reader input(kFull);
   EXPECT_EXIT(
       {
         Open(*input, "in.txt", RoleInput);
         input->ReadToken(BlankChars, BlankChars);
       },
-      ExitedWithCode(4), Eq(Line(kFail, Join(kTooLong, " (in.txt)"))));
+      ExitedWithCode(4), Eq(ConsoleLine(support::kFailure, WithName(kTooLong, "in.txt"))));
 }
 
 TEST_F(StreamTest, NoTokenBeforeEnd) {
@@ -438,7 +425,7 @@ TEST_F(StreamTest, NoTokenBeforeEnd) {
             Open(*output, name, RoleOutput);
             output->ReadToken(BlankChars, BlankChars);
           },
-          ExitedWithCode(3), Eq(Line(kPresentation, kUnexpectedEnd)))
+          ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, kUnexpectedEnd)))
           << name;
     }
     Reader answer(kFull);
@@ -447,7 +434,7 @@ TEST_F(StreamTest, NoTokenBeforeEnd) {
           Open(*answer, name, RoleAnswer);
           answer->ReadToken(BlankChars, BlankChars);
         },
-        ExitedWithCode(4), Eq(Line(kFail, Join(kUnexpectedEnd, " (", name, ")"))))
+        ExitedWithCode(4), Eq(ConsoleLine(support::kFailure, WithName(kUnexpectedEnd, name))))
         << name;
   }
 }
