@@ -39,7 +39,7 @@ struct ParseRow {
   const char* reason;
 };
 
-// Rows where faults live: the specified examples, the exponent limits and one past them, the
+// Rows where faults live: everyday numbers, the exponent limits and one past them, the
 // 32-bit limits of the hexadecimal exponent, the ends of the range, gradual underflow, the
 // accumulator around 2^64 with its ties, negative zero, and malformed tokens of every kind.
 constexpr ParseRow kParseRows[] = {
@@ -186,7 +186,7 @@ struct FormatRow {
   const char* reason;
 };
 
-// The specified examples, the carry in the last decimal and out of the first digit, the cut to
+// Everyday values, the carry in the last decimal and out of the first digit, the cut to
 // 45 characters, both sides of the switch to the scientific form, the ends of the range and the
 // values too small to have digits.
 constexpr FormatRow kFormatRows[] = {
@@ -244,7 +244,7 @@ constexpr FormatRow kFormatRows[] = {
     {0x0000, 0x8000000000000000, "0.0000000000", "pseudo-denormal: exponent field 0"},
 };
 
-// The specified examples whose input is a token rather than a bit pattern.
+// Everyday values whose input is a token rather than a bit pattern.
 struct ParsedFormatRow {
   std::string_view token;
   std::string_view text;
