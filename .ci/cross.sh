@@ -3,9 +3,9 @@
 # qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
 # number corpus of each with this machine's, runs the end-to-end suites (the checker's, the output
 # validator's and the CMS checker's) against each build under its emulator with the native
-# expected bytes, and builds the packages into build/packages
-# (.deb for amd64 and arm64, both checked by lintian, .zip for Windows), each unpacked and run on
-# the examples it ships.
+# expected bytes, and builds the packages into build/packages (.deb for amd64 and arm64, both
+# checked by lintian, .zip for Windows), each unpacked and its checker held to the expected bytes
+# of the examples it ships (the Windows one also by run.cmd under cmd.exe).
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,32 +16,25 @@ step() {
 }
 
 step "Cross toolchains, qemu-user and Wine"
-packages=(g++ clang cmake ninja-build libgtest-dev g++-aarch64-linux-gnu
-          g++-mingw-w64-x86-64-posix qemu-user wine wine64 lintian)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash .ci/install-packages.sh g++ clang cmake ninja-build libgtest-dev g++-aarch64-linux-gnu \
+  g++-mingw-w64-x86-64-posix qemu-user wine wine64 lintian
 
-# Wine's own messages would mix with the checker's console bytes, and its first start builds the
-# prefix and starts its services. One server is kept for every run, and the services are started
-# with the null device and a file as their handles: they live as long as the server, and a pipe
-# they held would never reach its end for the test that reads it.
-export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
+# Wine runs in a prefix of its own in a temporary folder, with its own server, which alone is
+# stopped at the end: any other Wine on the machine is left as it is. Its own messages would mix
+# with the checker's console bytes, and its first start builds the prefix and starts its services.
+# One server is kept for every run, and the services are started with the null device and a file
+# as their handles: they live as long as the server, and a pipe they held would never reach its
+# end for the test that reads it. Every start goes through setarch -R: with address-space
+# randomisation on, about one start in 8,000 fails before the program runs. Arguments and names
+# pass through the locale's character set, so the locale is UTF-8.
+work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-cross.XXXXXX")
+export WINEDEBUG=-all WINEPREFIX=$work/wine LC_ALL=C.UTF-8
+wine=(setarch -R wine)
 step "Wine prefix $WINEPREFIX"
-work=$(mktemp -d)
 mkdir -p "$WINEPREFIX"
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-wine wineboot --init </dev/null >"$work/wineboot.log" 2>&1
+trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+"${wine[@]}" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 sed 's/^/   /' "$work/wineboot.log"
 
 for preset in aarch64 windows release; do
@@ -67,8 +60,9 @@ step "Packages: lintian on each .deb, failing on any error or warning"
 lintian --fail-on error,warning build/packages/*.deb
 
 step "Packages: each one unpacked, its checker run on the examples it ships"
-# An executable of another platform is started through a small script with its emulator.
-run_examples() {  # label, folder of the docs, emulator (may be empty), executable
+# examples/run.sh compares every byte with what each example expects and fails on a difference;
+# an executable of another platform is started through a small script with its emulator.
+run_examples() {  # label, folder of the docs, emulator words (may be empty), executable
   local label=$1 docs=$2 launcher=$3 executable=$4
   local checker=$work/$label-checker
   printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$launcher" "$executable" >"$checker"
@@ -88,7 +82,9 @@ run_examples arm64 "$arm64/usr/share/doc/realcheck" qemu-aarch64 "$arm64/usr/bin
 (cd "$work" && cmake -E tar xf "$root"/build/packages/realcheck-*-windows-x86_64.zip)
 windows=$(echo "$work"/realcheck-*-windows-x86_64)
 find "$windows" -type f | sed "s|^$work/|   |" | sort
-REALCHECK_CONSOLE_CRLF=1 run_examples windows "$windows" wine "$windows/realcheck.exe"
+REALCHECK_CONSOLE_CRLF=1 run_examples windows "$windows" "${wine[*]}" "$windows/realcheck.exe"
+echo "-- windows, with cmd.exe: examples\\run.cmd"
+(cd "$windows/examples" && "${wine[@]}" cmd /c run.cmd </dev/null 2>&1) | sed 's/^/   /'
 echo "-- the output_validator folder of the amd64 package, built by its own script"
 cp -r "$amd64/usr/share/realcheck/output_validator" "$work/output_validator"
 sh "$work/output_validator/build"
@@ -134,6 +130,6 @@ REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
   REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
   REALCHECK_VALIDATOR=$root/build/windows/checker/realcheck-validator.exe \
   REALCHECK_CMS=$root/build/windows/checker/realcheck-cms.exe \
-  REALCHECK_LAUNCHER=wine REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
+  REALCHECK_LAUNCHER="${wine[*]}" REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
   ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
     --output-on-failure

@@ -26,26 +26,9 @@ large_runs=${REALCHECK_LARGE_RUNS:-20}
 micro=${REALCHECK_MICRO:-1}
 
 # --- Tools: Debian's packages, installed when missing and we may.
-missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-[[ -x /usr/bin/time ]] || missing+=(time)
-command -v cc >/dev/null || missing+=(gcc)
-command -v cmake >/dev/null || missing+=(cmake)
-command -v ninja >/dev/null || missing+=(ninja-build)
-if [[ $micro != 0 ]] && ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null |
-  grep -q 'install ok installed'; then
-  missing+=(libbenchmark-dev)
-fi
-if ((${#missing[@]} > 0)); then
-  if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
-    echo "bench/run.sh needs these Debian packages: ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >/dev/null
-  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-fi
+packages=(hyperfine time gcc cmake ninja-build)
+[[ $micro != 0 ]] && packages+=(libbenchmark-dev)
+bash "$source_dir/.ci/install-packages.sh" "${packages[@]}"
 
 # --- Builds, quiet unless they fail.
 quietly() {

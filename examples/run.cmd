@@ -98,5 +98,10 @@ if !differs!==1 (
 exit /b 0
 
 :same_line
-if not "!e%m%!"=="!line!" set differs=1
+if %m% gtr %n% exit /b 0
+set "want=!e%m%!"
+rem Quotes in a line would end the compared strings: both sides get backquotes in their place.
+set "want=%want:"=`%"
+set "got=%line:"=`%"
+if not "%want%"=="%got%" set differs=1
 exit /b 0

@@ -16,7 +16,6 @@ class CharSet {
 
   constexpr bool Contains(uint8_t c) const { return (words_[c >> 6] >> (c & 63)) & 1; }
   constexpr void Add(uint8_t c) { words_[c >> 6] |= uint64_t{1} << (c & 63); }
-  constexpr void Remove(uint8_t c) { words_[c >> 6] &= ~(uint64_t{1} << (c & 63)); }
 
   friend constexpr bool operator==(const CharSet&, const CharSet&) = default;
 

@@ -48,7 +48,7 @@ class CheckStream {
   uint8_t current() const { return current_; }
 
   // Skips characters of `before`, then collects up to 255 characters until one of `after`, which
-  // stays current. `before` must not contain the end marker.
+  // stays current; the end of the data ends the token too.
   ShortText ReadToken(const CharSet& before, const CharSet& after);
 
   // The next blank-delimited token as a real number.

@@ -6,6 +6,8 @@
 // type can round anything on the way.
 #include "library/extended.h"
 
+#include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace realcheck {
@@ -26,39 +28,17 @@ struct Uint128 {
   uint64_t low;
 };
 
+// Every compiler that builds the checker (GCC, Clang, MinGW) has a 128-bit integer type.
 Uint128 Multiply64x64(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__)
   __extension__ using Product = unsigned __int128;
   const Product p = static_cast<Product>(a) * b;
   return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-#else
-  // Four 32x32 products; the middle sum needs its own carry.
-  const uint64_t a_low = a & 0xFFFFFFFF;
-  const uint64_t a_high = a >> 32;
-  const uint64_t b_low = b & 0xFFFFFFFF;
-  const uint64_t b_high = b >> 32;
-  const uint64_t low_low = a_low * b_low;
-  const uint64_t low_high = a_low * b_high;
-  const uint64_t high_low = a_high * b_low;
-  const uint64_t high_high = a_high * b_high;
-  const uint64_t middle = (low_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
-  return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
-          (middle << 32) | (low_low & 0xFFFFFFFF)};
-#endif
 }
 
 // x must not be 0.
 int CountLeadingZeros64(uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_clzll(x);
-#else
-  int count = 0;
-  while ((x & kLeadingBit) == 0) {
-    x <<= 1;
-    ++count;
-  }
-  return count;
-#endif
+  assert(x != 0);
+  return std::countl_zero(x);
 }
 
 uint64_t NonZero(uint64_t bits) { return bits != 0 ? 1 : 0; }
@@ -67,6 +47,7 @@ uint64_t NonZero(uint64_t bits) { return bits != 0 ? 1 : 0; }
 // bit), so that rounding at any position at least two bits higher sees the same thing as the
 // exact value.
 Uint128 ShiftRightJam128(Uint128 x, int64_t count) {
+  assert(count >= 0);
   if (count == 0) return x;
   if (count < 64) {
     const int left = static_cast<int>(64 - count);

@@ -13,8 +13,6 @@ struct ExtendedFlags {
   bool overflow = false;
   bool invalid = false;
   bool divide_by_zero = false;
-
-  void Clear() { *this = ExtendedFlags(); }
 };
 
 // Sign bit, 15-bit exponent biased by 16383, 64-bit significand with an explicit leading bit.
@@ -39,11 +37,6 @@ class Extended {
     while ((value << shift) >> 63 == 0) ++shift;
     return FromBits(static_cast<uint16_t>(kExponentBias + 63 - shift), value << shift);
   }
-  static constexpr Extended FromInt(int64_t value) {
-    Extended x =
-        FromUint64(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
-    return value < 0 ? x.Negated() : x;
-  }
 
   // The 10-byte little-endian memory image: significand first, then sign and exponent.
   static Extended FromBytes(const uint8_t bytes[10]);
@@ -55,15 +48,6 @@ class Extended {
   constexpr uint16_t biased_exponent() const { return sign_exponent_ & 0x7FFF; }
 
   constexpr bool IsZero() const { return biased_exponent() == 0 && significand_ == 0; }
-  // Exponent field 0 with a non-zero significand (pseudo-denormals included).
-  constexpr bool IsSubnormal() const { return biased_exponent() == 0 && significand_ != 0; }
-  constexpr bool IsInfinity() const {
-    return biased_exponent() == kMaxBiasedExponent && significand_ == (uint64_t{1} << 63);
-  }
-  // Any exponent-0x7FFF pattern other than an infinity, the x87's invalid encodings included.
-  constexpr bool IsNaN() const {
-    return biased_exponent() == kMaxBiasedExponent && significand_ != (uint64_t{1} << 63);
-  }
 
   constexpr Extended Negated() const {
     return FromBits(static_cast<uint16_t>(sign_exponent_ ^ 0x8000), significand_);

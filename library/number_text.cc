@@ -2,6 +2,7 @@
 // operation, in a fixed order, so that any machine gives the bits the x87 gives.
 #include "library/number_text.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,8 +46,8 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
-// Steps 3 and 4 of the parse: each digit is one multiplication and one addition, both rounded,
-// in that order. Gives the position after the run.
+// A run of decimal digits into the accumulator: each digit is one multiplication by ten and one
+// addition, both rounded, in that order. Gives the position after the run.
 size_t ReadDigitRun(std::string_view text, size_t at, Extended& accumulator, ExtendedFlags& flags) {
   while (at < text.size() && IsDecimalDigit(text[at])) {
     accumulator = Multiply(accumulator, kTen, flags);
@@ -60,6 +61,7 @@ size_t ReadDigitRun(std::string_view text, size_t at, Extended& accumulator, Ext
 // Multiplies x by 10^n (divides by 10^-n when n < 0), rounding after every operation. Needs
 // |n| <= 2 * 4096 + 7, which every caller keeps well within.
 Extended ScaleByPowerOfTen(Extended x, int n, ExtendedFlags& flags) {
+  assert(n <= 2 * kLargestStep + 7 && n >= -(2 * kLargestStep + 7));
   if (n > kLargestStep) {
     x = Multiply(x, kLargePowersOfTen[kLargestConstant], flags);
     n -= kLargestStep;
@@ -76,8 +78,8 @@ Extended ScaleByPowerOfTen(Extended x, int n, ExtendedFlags& flags) {
   return n >= 0 ? Multiply(x, factor, flags) : Divide(x, factor, flags);
 }
 
-// Step 6 of the parse, from just after the "E": the exponent's value, or false when the
-// exponent is refused. A run that stops early leaves `at` on the character that stopped it.
+// The exponent, read from just after the "E": its value, or false when the exponent is
+// refused. A run that stops early leaves `at` on the character that stopped it.
 bool ReadExponent(std::string_view text, size_t& at, int& exponent) {
   if (at == text.size()) return false;
   bool negative = false;

@@ -2,6 +2,8 @@
 // probe that ends the run through Finish with any verdict), and every byte it leaves behind.
 #include <unistd.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -567,6 +569,24 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCase{"StdinClosed", Handle::kClosed, Handle::kPipe, Handle::kPipe},
         HandleCase{"AllClosed", Handle::kClosed, Handle::kClosed, Handle::kClosed, true}),
     [](const auto& row) { return row.param.name; });
+
+// The failure verdict's tone waits 30 ms, terminal or not, so a run that ends in it lasts at least
+// that long: a lower bound, which no load on the machine can break.
+TEST(FailureTone, WaitsAtLeastThirtyMilliseconds) {
+  for (const std::vector<std::string>& args :
+       {kArgs, std::vector<std::string>{"in.txt", "out.txt", "ans.txt", "res.txt"}}) {
+    SCOPED_TRACE(args.size());
+    TempDir dir("e2e");
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(dir.WriteFile("in.txt", "3") && dir.WriteFile("out.txt", "2"));
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult run = RunProgram(Checker(args), {.folder = dir.path()});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(Ended(run));
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(30));
+  }
+}
 
 }  // namespace
 }  // namespace realcheck::support

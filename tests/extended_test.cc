@@ -131,8 +131,6 @@ TEST(ExtendedIntegerTest, IntegersConvertExactly) {
       {"zero", Extended::FromUint64(0), kZero},
       {"one", Extended::FromUint64(1), kOne},
       {"2^64 - 1 needs all 64 bits", Extended::FromUint64(UINT64_MAX), X(0x403E, UINT64_MAX)},
-      {"minus one", Extended::FromInt(-1), kNegativeOne},
-      {"most negative int64", Extended::FromInt(INT64_MIN), X(0xC03E, kTop)},
   };
   for (const Row& row : rows) EXPECT_EQ(row.converted, row.expected) << row.reason;
 }

@@ -27,6 +27,7 @@
 #include "library/check_stream.h"
 #include "tests/support/launcher.h"
 #include "tests/support/scenario.h"
+#include "tests/support/sweep.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/texts.h"
 
@@ -203,6 +204,53 @@ TEST(StdinOutput, RegularFile) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The first read of the output and of the answer takes at most 4 KiB, as most files are tiny: each
+// is a FIFO holding far more, of which the test keeps a reading end, and the verdict needs only
+// the first bytes. What the checker left in the pipe shows how much it took.
+
+struct FirstReadCase {
+  std::string name;
+  std::string role;  // "out" or "ans": which file is the FIFO
+  std::string bytes;
+};
+
+class FirstReadTest : public ::testing::TestWithParam<FirstReadCase> {};
+
+TEST_P(FirstReadTest, TakesAtMostFourKiB) {
+  constexpr size_t kFirstRead = 4096;
+  const FirstReadCase& row = GetParam();
+  TempDir dir("fault");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("ans", "2"));
+  ASSERT_EQ(unlink(dir.Path(row.role).c_str()), 0);
+  ASSERT_TRUE(MakeFifo(dir, row.role));
+  // The later reader opens first, so that the bytes wait in the pipe with no writer left.
+  const int later_reader = open(dir.Path(row.role).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(later_reader, 0);
+  const int writer = open(dir.Path(row.role).c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_TRUE(WriteAll(writer, row.bytes));
+  close(writer);
+  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path()}), Accepted());
+  std::string left;
+  char chunk[4096];
+  ssize_t count;
+  while ((count = read(later_reader, chunk, sizeof chunk)) > 0) {
+    left.append(chunk, static_cast<size_t>(count));
+  }
+  close(later_reader);
+  EXPECT_GE(left.size() + kFirstRead, row.bytes.size())
+      << "the checker took " << row.bytes.size() - left.size() << " bytes";
+}
+
+// Well inside a pipe's 64 KiB, so that the test's writes never wait.
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, FirstReadTest,
+    ::testing::Values(FirstReadCase{"Output", "out", "2\x1a" + std::string(60000, 'x')},
+                      FirstReadCase{"Answer", "ans", "2 " + std::string(60000, 'y')}),
+    [](const auto& row) { return row.param.name; });
+
+// ---------------------------------------------------------------------------------------------
 // Endless streams: whatever follows what the verdict needs is never read, so a file without end
 // still ends in a verdict. The role of the endless FIFO and what it carries:
 
@@ -311,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Blanks written for real up to past the 4 GiB offset, with the number across it: every byte is
 // read, through offsets that do not fit in 32 bits. About 4 GiB of disk for a few seconds.
 TEST(LargeFile, NumberAcrossTheFourGiBOffset) {
+  // 64-bit offsets stay covered in every run by the sparse 5 GiB files above.
+  if (!LongSweeps()) GTEST_SKIP() << "writes 4 GiB: runs with REALCHECK_SWEEP_SCALE above 1";
   TempDir dir("fault");
   ASSERT_TRUE(dir.ok());
   if (!HasRoom(dir, 4 * kGiB + kMiB)) GTEST_SKIP() << "no 5 GiB free in " << dir.path();

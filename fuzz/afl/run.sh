@@ -40,29 +40,16 @@ for tool in afl-fuzz afl-clang-fast++ afl-whatsup cmake ninja; do
   fi
 done
 
-common_flags=(-std=c++20 -O2 -g -D_FILE_OFFSET_BITS=64 -I"$repo")
-sanitizers=(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 trap_undefined=(-fsanitize=undefined -fsanitize-trap=undefined)
 
-# configure_library DIR COMPILER EXTRA-CMAKE-ARGS...: the project's own library build.
-configure_library() {
+# configure DIR COMPILER EXTRA-CMAKE-ARGS...: the project's own build of the harness (the target
+# realcheck_afl: the checker's main, renamed, linked with harness.cc and the library).
+configure() {
   local dir="$1" compiler="$2"
   shift 2
   cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER="$compiler" "$@" >"$dir.configure.log" 2>&1 ||
-    { cat "$dir.configure.log" >&2; exit 1; }
-}
-
-# link_harness DIR COMPILER FLAGS...: the checker's main (renamed) and the harness, linked with the
-# library built in DIR.
-link_harness() {
-  local dir="$1" compiler="$2"
-  shift 2
-  "$compiler" "${common_flags[@]}" "$@" -Dmain=RealcheckMain -c "$repo/checker/main.cc" \
-    -o "$dir/checker_main.o"
-  "$compiler" "${common_flags[@]}" "$@" -c "$here/harness.cc" -o "$dir/harness.o"
-  "$compiler" "$@" "$dir/harness.o" "$dir/checker_main.o" "$dir/library/librealcheck_library.a" \
-    -o "$dir/realcheck_afl"
+    -DCMAKE_CXX_COMPILER="$compiler" -DREALCHECK_TESTS=OFF -DREALCHECK_AFL=ON "$@" \
+    >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
 }
 
 echo "== building"
@@ -70,29 +57,24 @@ echo "== building"
 # fork of an ASan process costs four times a plain one, so the other instances run fast/.
 (
   export AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1
-  configure_library "$build/sanitized" afl-clang-fast++ -DREALCHECK_SANITIZE=ON \
-    -DREALCHECK_TESTS=OFF
-  cmake --build "$build/sanitized" --target realcheck_library realcheck >/dev/null
-  link_harness "$build/sanitized" afl-clang-fast++ "${sanitizers[@]}"
+  configure "$build/sanitized" afl-clang-fast++ -DREALCHECK_SANITIZE=ON
+  cmake --build "$build/sanitized" --target realcheck_afl realcheck >/dev/null
 )
 # fast/: undefined behaviour still traps, without a run-time library; linked statically.
 (
   export AFL_QUIET=1
-  configure_library "$build/fast" afl-clang-fast++ -DREALCHECK_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="${trap_undefined[*]}"
-  cmake --build "$build/fast" --target realcheck_library >/dev/null
-  link_harness "$build/fast" afl-clang-fast++ "${trap_undefined[@]}" -static
+  configure "$build/fast" afl-clang-fast++ -DCMAKE_CXX_FLAGS="${trap_undefined[*]}"
+  cmake --build "$build/fast" --target realcheck_afl >/dev/null
 )
 # cmplog/: the comparisons logged, for instance s2's input-to-state stage.
 (
   export AFL_LLVM_CMPLOG=1 AFL_QUIET=1
-  configure_library "$build/cmplog" afl-clang-fast++ -DREALCHECK_TESTS=OFF
-  cmake --build "$build/cmplog" --target realcheck_library >/dev/null
-  link_harness "$build/cmplog" afl-clang-fast++ -static
+  configure "$build/cmplog" afl-clang-fast++
+  cmake --build "$build/cmplog" --target realcheck_afl >/dev/null
 )
-configure_library "$build/release" c++
+configure "$build/release" c++ -DREALCHECK_TESTS=ON
 cmake --build "$build/release" --target realcheck fuzz_replay_test >/dev/null
-echo "built $build/{sanitized,fast,cmplog}/realcheck_afl"
+echo "built $build/{sanitized,fast,cmplog}/fuzz/realcheck_afl"
 
 if [[ "${REALCHECK_AFL_RESUME:-0}" == 1 && -d "$findings/main" ]]; then
   seeds=-
@@ -108,12 +90,12 @@ export AFL_IMPORT_FIRST=1
 seconds=$((minutes * 60))
 # One main and up to five secondaries, each with a different build or schedule.
 instance_flags=(
-  "-M main $build/fast/realcheck_afl"
-  "-S s1 $build/sanitized/realcheck_afl"
-  "-S s2 -c $build/cmplog/realcheck_afl -l 2 $build/fast/realcheck_afl"
-  "-S s3 -p explore $build/fast/realcheck_afl"
-  "-S s4 -L 0 $build/fast/realcheck_afl"
-  "-S s5 -p rare $build/fast/realcheck_afl"
+  "-M main $build/fast/fuzz/realcheck_afl"
+  "-S s1 $build/sanitized/fuzz/realcheck_afl"
+  "-S s2 -c $build/cmplog/fuzz/realcheck_afl -l 2 $build/fast/fuzz/realcheck_afl"
+  "-S s3 -p explore $build/fast/fuzz/realcheck_afl"
+  "-S s4 -L 0 $build/fast/fuzz/realcheck_afl"
+  "-S s5 -p rare $build/fast/fuzz/realcheck_afl"
 )
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -166,35 +148,32 @@ for queue in "$findings"/*/queue; do
 done
 echo "queue entries, all instances: $(find "$all_queues" -type f | wc -l)"
 AFL_QUIET=1 afl-showmap -C -i "$all_queues" -o "$build/union.map" -t 2000 -m none -- \
-  "$build/sanitized/realcheck_afl" @@ "$work/showmap" 2>&1 | grep -E "tuples|edges|Captured" || true
+  "$build/sanitized/fuzz/realcheck_afl" @@ "$work/showmap" 2>&1 | grep -E "tuples|edges|Captured" || true
 
 # The corpus reduced to the inputs that keep its coverage; copied to fuzz/afl/corpus, it is
 # replayed by the fault tests.
 mkdir -p "$work/cmin"
 rm -rf "$build/corpus"
 AFL_QUIET=1 afl-cmin -i "$all_queues" -o "$build/corpus" -t 2000 -m none -- \
-  "$build/fast/realcheck_afl" @@ "$work/cmin" 2>&1 | grep -E "Narrowed|Found" || true
+  "$build/fast/fuzz/realcheck_afl" @@ "$work/cmin" 2>&1 | grep -E "Narrowed|Found" || true
 
 # Source lines and branches of the library and the checker reached by the corpus.
 if command -v llvm-profdata >/dev/null && command -v llvm-cov >/dev/null; then
   coverage="$build/coverage"
   mkdir -p "$coverage"
-  profile_flags=(-fprofile-instr-generate -fcoverage-mapping)
-  configure_library "$coverage" clang++ -DREALCHECK_TESTS=OFF -DREALCHECK_STATIC=OFF \
-    -DCMAKE_CXX_FLAGS="${profile_flags[*]}"
-  cmake --build "$coverage" --target realcheck_library >/dev/null
-  link_harness "$coverage" clang++ "${profile_flags[@]}"
+  configure "$coverage" clang++ -DREALCHECK_STATIC=OFF -DREALCHECK_COVERAGE=ON
+  cmake --build "$coverage" --target realcheck_afl >/dev/null
   rm -rf "$coverage/profiles"
   mkdir -p "$coverage/profiles" "$work/coverage"
   find "$all_queues" -type f -print0 |
     LLVM_PROFILE_FILE="$coverage/profiles/%p.profraw" xargs -0 -P 4 -I{} sh -c \
       'mkdir -p "$1/$$" && "$2" "$3" "$1/$$"; rm -rf "$1/$$"' _ "$work/coverage" \
-      "$coverage/realcheck_afl" {} >/dev/null 2>&1 || true
+      "$coverage/fuzz/realcheck_afl" {} >/dev/null 2>&1 || true
   llvm-profdata merge -sparse "$coverage/profiles"/*.profraw -o "$coverage/corpus.profdata"
   echo "== source coverage of the corpus (library and checker)"
-  llvm-cov report "$coverage/realcheck_afl" -instr-profile="$coverage/corpus.profdata" \
+  llvm-cov report "$coverage/fuzz/realcheck_afl" -instr-profile="$coverage/corpus.profdata" \
     "$repo/library" "$repo/checker" | sed "s|$repo/||"
-  llvm-cov show "$coverage/realcheck_afl" -instr-profile="$coverage/corpus.profdata" \
+  llvm-cov show "$coverage/fuzz/realcheck_afl" -instr-profile="$coverage/corpus.profdata" \
     "$repo/library" "$repo/checker" -format=text -show-line-counts-or-regions \
     >"$coverage/lines.txt"
   echo "(line by line: $coverage/lines.txt)"
@@ -218,7 +197,7 @@ for kind in crashes hangs; do
   for f in "${found[@]}"; do
     echo "-- $f"
     mkdir -p "$work/replay"
-    timeout 10 "$build/sanitized/realcheck_afl" "$f" "$work/replay" 2>&1 | tail -8 || true
+    timeout 10 "$build/sanitized/fuzz/realcheck_afl" "$f" "$work/replay" 2>&1 | tail -8 || true
     cp "$f" "$build/$kind/$(basename "$(dirname "$(dirname "$f")")").$(basename "$f" | cut -c1-9)"
   done
   replay "$build/$kind" "$build/release/checker/realcheck"

@@ -7,6 +7,11 @@
 #include "library/platform/console.h"
 #include "library/platform/process.h"
 
+#if REALCHECK_COVERAGE
+// Writes the coverage profile, which exit handlers would write but _exit skips (coverage build).
+extern "C" int __llvm_profile_write_file(void);
+#endif
+
 namespace realcheck::platform {
 
 void PrepareProcess() {
@@ -24,6 +29,9 @@ void PrepareProcess() {
 
 void EndProcess(int status) {
   FlushConsole(/*at_exit=*/true);
+#if REALCHECK_COVERAGE
+  __llvm_profile_write_file();
+#endif
   _exit(status);
 }
 
