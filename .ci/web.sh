@@ -8,17 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(emscripten chromium firefox-esr fonts-dejavu-core)
 command -v node >/dev/null || packages+=(nodejs)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash .ci/install-packages.sh "${packages[@]}"
 
 cmake --workflow --preset wasm
 ls -l build/wasm/web

@@ -3,9 +3,7 @@
 // result file's bytes must be the same, for the table of verdicts and for generated cases.
 #include "library/memory_judge.h"
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +18,7 @@
 #include "tests/support/launcher.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal.h"
 #include "tests/support/texts.h"
 
 namespace realcheck {
@@ -64,27 +63,18 @@ Seen RunExecutable(const JudgedFiles& files, bool result_file_named, Console con
 
   support::Launch launch;
   launch.folder = dir.path();
+  support::RunResult run;
   if (console == Console::kTerminal) {
-    int master = -1;
-    int slave = -1;
-    termios mode;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(slave, &mode) != 0) {
+    const std::optional<support::RunResult> on_terminal =
+        support::RunOnTerminal(support::Checker(args), launch);
+    if (!on_terminal) {
       ADD_FAILURE() << "no pseudo-terminal";
       return seen;
     }
-    cfmakeraw(&mode);  // the bytes as written, with no line-end translation
-    tcsetattr(slave, TCSANOW, &mode);
-    launch.err = support::Given(slave);
-    launch.drain_fd = master;
+    run = *on_terminal;
+  } else {
+    run = support::RunProgram(support::Checker(args), launch);
   }
-  support::Child child;
-  child.Start(support::Checker(args), launch);
-  if (console == Console::kTerminal) {
-    // The master side reports its end only once no slave descriptor is left open.
-    close(launch.err.fd);
-    close(launch.drain_fd);
-  }
-  const support::RunResult run = child.Wait();
   EXPECT_TRUE(run.exited) << "the executable did not end by itself";
   seen.status = run.status;
   seen.console = console == Console::kTerminal ? run.drained : run.err;

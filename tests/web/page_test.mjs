@@ -4,8 +4,9 @@
 //   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER [chromium|firefox]
 // Firefox needs node --experimental-websocket on Node 20.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
@@ -110,3 +111,58 @@ for (const form of kForms) {
     }
   });
 }
+
+// A static server on the loopback address, as any web server would serve the folder.
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const server = createServer((request, response) => {
+    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    try {
+      const body = readFileSync(path.startsWith(root) ? path : '/nonexistent');
+      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+test('Served over HTTP', async () => {
+  const server = await serve(resolve(pageFolder));
+  const served = await browser.open('http://127.0.0.1:' + server.address().port + '/index.html');
+  const fromFile = page;
+  try {
+    page = served;
+    await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+    const form = kForms[1];
+    await setOptions(form);
+    for (const c of cases.slice(0, 4)) {
+      const expected = await runExecutable(executable, c, form);
+      const typed = await shown(await typeFiles(c));
+      assert.deepEqual(typed, expected, c.name + ': ' + describe(typed) + ' against ' + describe(expected));
+    }
+  } finally {
+    page = fromFile;
+    server.close();
+  }
+});
+
+// A link that fills the page in after its #.
+test('A link fills the page in', async () => {
+  const c = cases.find((row) => row.name === 'ControlBytesInTheToken');
+  const form = kForms[3];
+  const hash = new URLSearchParams({ input: escaped(c.input), output: escaped(c.output),
+                                     answer: escaped(c.answer), result: '1', terminal: '1' });
+  const linked = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href +
+                                    '#' + hash.toString());
+  const fromFile = page;
+  try {
+    page = linked;
+    const seen = await shown(0);
+    const expected = await runExecutable(executable, c, form);
+    assert.deepEqual(seen, expected, describe(seen) + ' against ' + describe(expected));
+  } finally {
+    page = fromFile;
+  }
+});
