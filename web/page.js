@@ -146,7 +146,7 @@
     const target = $('rule');
     target.replaceChildren();
     if (refused === null) {
-      target.textContent = 'No token was refused.';
+      target.textContent = 'The number syntax refused no token.';
       return;
     }
     const token = refused.token;
