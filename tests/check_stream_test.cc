@@ -442,7 +442,7 @@ TEST_F(StreamTest, NoTokenBeforeEnd) {
 TEST_F(StreamTest, MissingOutput) {
   Reader stream(kFull);
   EXPECT_EXIT(Open(*stream, "out.txt", RoleOutput), ExitedWithCode(3),
-              Eq("PE Неверный формат вывода PE Отсутствует файл out.txt \n"));
+              Eq(ConsoleLine(support::kPresentation, support::Missing("out.txt"))));
 }
 
 // A folder opens on Linux but cannot be read: a read error, blamed on the environment.
@@ -450,13 +450,13 @@ TEST_F(StreamTest, ReadErrorRoutedByRole) {
   MakeFolder("dir");
   Reader output(kFull);
   EXPECT_EXIT(Open(*output, "dir", RoleOutput), ExitedWithCode(4),
-              Eq("Облом Ошибка чтения dir \n"));
+              Eq(ConsoleLine(support::kFailure, support::ReadError("dir"))));
   Reader answer(kFull);
   EXPECT_EXIT(Open(*answer, "dir", RoleAnswer), ExitedWithCode(4),
-              Eq("Облом Ошибка чтения dir (dir) \n"));
+              Eq(ConsoleLine(support::kFailure, WithName(support::ReadError("dir"), "dir"))));
   Reader input(kFull);
   EXPECT_EXIT(Open(*input, "dir", RoleInput), ExitedWithCode(4),
-              Eq("Облом Ошибка чтения dir (dir) \n"));
+              Eq(ConsoleLine(support::kFailure, WithName(support::ReadError("dir"), "dir"))));
 }
 
 TEST_F(StreamTest, RejectRoutedByRole) {
@@ -464,14 +464,14 @@ TEST_F(StreamTest, RejectRoutedByRole) {
   Reader output(kFull);
   Open(*output, "f", RoleOutput);
   EXPECT_EXIT(output->Reject(VerdictWrongAnswer, ShortText("why")), ExitedWithCode(2),
-              Eq("WA Неверный ответ why \n"));
+              Eq(ConsoleLine(support::kWrongAnswer, "why")));
   EXPECT_EXIT(output->Reject(VerdictPartial, ShortText("why")), ExitedWithCode(1),
-              Eq("PC Частично-верный ответ why \n"));
+              Eq(ConsoleLine(support::kPartial, "why")));
   for (StreamRole role : {RoleInput, RoleAnswer}) {
     Reader jury(kFull);
     Open(*jury, "f", role);
     EXPECT_EXIT(jury->Reject(VerdictWrongAnswer, ShortText("why")), ExitedWithCode(4),
-                Eq("Облом why (f) \n"));
+                Eq(ConsoleLine(support::kFailure, WithName("why", "f"))));
   }
 }
 
@@ -483,7 +483,7 @@ TEST_F(StreamTest, RejectCutsCommentWithName) {
   Open(*jury, "f", RoleAnswer);
   const std::string comment(254, 'c');
   EXPECT_EXIT(jury->Reject(VerdictPresentation, ShortText(comment)), ExitedWithCode(4),
-              Eq("Облом " + comment + "\n"));
+              Eq(ConsoleLine(support::kFailure, WithName(comment, "f"))));
 }
 
 TEST_F(StreamTest, NameShownOnConsole) {
@@ -491,7 +491,7 @@ TEST_F(StreamTest, NameShownOnConsole) {
   Reader jury(kFull);
   jury->Open(Cp866(u8"ответ\x01"), Path("f").c_str(), RoleAnswer);
   EXPECT_EXIT(jury->Reject(VerdictPresentation, ShortText("why")), ExitedWithCode(4),
-              Eq("Облом why (ответ^A) \n"));
+              Eq(ConsoleLine(support::kFailure, WithName("why", support::Cp("ответ\x01")))));
 }
 
 // The global output stream is the one Finish tests for data after an accepted answer.
@@ -504,14 +504,14 @@ TEST_F(StreamTest, GlobalOutputCheckedAfterAcceptance) {
         OutputStream.ReadToken(BlankChars, BlankChars);
         Finish(VerdictOk, ShortText());
       },
-      ExitedWithCode(0), Eq("ok  \n"));
+      ExitedWithCode(0), Eq(ConsoleLine(support::Accepted())));
   EXPECT_EXIT(
       {
         Open(OutputStream, "extra", RoleOutput);
         OutputStream.ReadToken(BlankChars, BlankChars);
         Finish(VerdictOk, ShortText());
       },
-      ExitedWithCode(3), Eq("PE Неверный формат вывода Лишняя информация в выходном файле \n"));
+      ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, support::kExtraOutput)));
 }
 
 // What ReadNumber says of a token that is not a number, by role.
@@ -524,15 +524,15 @@ TEST_F(StreamTest, ReadNumberRejects) {
         Open(*output, "out.txt", RoleOutput);
         output->ReadNumber();
       },
-      ExitedWithCode(3),
-      Eq("PE Неверный формат вывода PE Вместо \"abc\" ожидалось вещественное \n"));
+      ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, support::NotReal("abc"))));
   Reader answer(kFull);
   EXPECT_EXIT(
       {
         Open(*answer, "ans.txt", RoleAnswer);
         answer->ReadNumber();
       },
-      ExitedWithCode(4), Eq("Облом PE Вместо \"1,5\" ожидалось вещественное (ans.txt) \n"));
+      ExitedWithCode(4),
+      Eq(ConsoleLine(support::kFailure, WithName(support::NotReal("1,5"), "ans.txt"))));
 }
 
 // The quoted token is cut with the rest of the comment at 255 characters.
@@ -541,13 +541,14 @@ TEST_F(StreamTest, ReadNumberCutsLongToken) {
   Write("out.txt", token);
   Reader output(kFull);
   // "PE Вместо \"" is 11 characters, so 244 of the token fit; the console keeps 254 of the 255.
+  ASSERT_EQ(ConsoleLine(support::kPresentation, support::NotReal(token)),
+            "PE Неверный формат вывода PE Вместо \"" + token.substr(0, 243) + "\n");
   EXPECT_EXIT(
       {
         Open(*output, "out.txt", RoleOutput);
         output->ReadNumber();
       },
-      ExitedWithCode(3),
-      Eq("PE Неверный формат вывода PE Вместо \"" + token.substr(0, 243) + "\n"));
+      ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, support::NotReal(token))));
 }
 
 }  // namespace

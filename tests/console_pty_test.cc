@@ -43,36 +43,45 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string kWrongAnswerComment = " Вместо 1.5000000000 должно быть 2.0000000000 ";
-const std::string kUsage =
-    " Программа должна запускаться с параметрами: "
-    "<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>] ";
-
 // ESC[91m is light red (12), ESC[92m light green (10), ESC[93m yellow (14), ESC[96m light cyan
 // (11), ESC[0m the resting colour (7). A sequence goes out only when the colour changes, so the
 // comment, written in the resting colour, brings none of its own.
+constexpr std::string_view kRed = "\x1b[91m";
+constexpr std::string_view kGreen = "\x1b[92m";
+constexpr std::string_view kYellow = "\x1b[93m";
+constexpr std::string_view kCyan = "\x1b[96m";
+constexpr std::string_view kRest = "\x1b[0m";
+
+// The console line with the verdict's name in a colour.
+std::string InColour(std::string_view colour, int code, std::string_view comment) {
+  const std::string line = ConsoleLine(code, comment);
+  const std::string_view name = NameShown(code);
+  return std::string(colour) + std::string(name) + std::string(kRest) + line.substr(name.size());
+}
+
+const std::string kWrongComment = Instead("1.5000000000", "2.0000000000");
+const std::string kNoAnswer = WithName(kUnexpectedEnd, "ans.txt");
 std::vector<TerminalCase> Cases() {
   return {
-      {"Accepted", Files("2", "2"), kArgs, 0, "\x1b[92mok\x1b[0m  \n"},
-      {"WrongAnswer", Files("1.5", "2"), kArgs, 2,
-       "\x1b[91mWA Неверный ответ\x1b[0m" + kWrongAnswerComment + "\n"},
+      {"Accepted", Files("2", "2"), kArgs, 0, InColour(kGreen, kAccepted, "")},
+      {"WrongAnswer", Files("1.5", "2"), kArgs, 2, InColour(kRed, kWrongAnswer, kWrongComment)},
       {"Presentation",
        {File("in.txt", "3"), File("ans.txt", "2")},
        kArgs,
        3,
-       "\x1b[91mPE Неверный формат вывода\x1b[0m PE Отсутствует файл out.txt \n"},
+       InColour(kRed, kPresentation, Missing("out.txt"))},
       {"ExtraOutputInCyan", Files("2 3", "2"), kArgs, 3,
-       "\x1b[96mPE Неверный формат вывода\x1b[0m Лишняя информация в выходном файле \n"},
+       InColour(kCyan, kPresentation, kExtraOutput)},
       // The tone comes before anything is written.
       {"FailBellFirst",
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgs,
        4,
-       "\a\x1b[91mОблом\x1b[0m PE Неожиданный конец файла (ans.txt) \n"},
-      {"UsageBellFirst", {}, {}, 4, "\a\x1b[91mОблом\x1b[0m" + kUsage + "\n"},
+       "\a" + InColour(kRed, kFailure, kNoAnswer)},
+      {"UsageBellFirst", {}, {}, 4, "\a" + InColour(kRed, kFailure, kUsage)},
       // A raw escape from the contestant's file would recolour the reader's terminal.
       {"EscapeInTokenNeutralised", Files("\x1b[31m", "2"), kArgs, 3,
-       "\x1b[91mPE Неверный формат вывода\x1b[0m PE Вместо \"^[[31m\" ожидалось вещественное \n"},
+       InColour(kRed, kPresentation, NotReal("\x1b[31m"))},
 
       // With a result file only the line end is written. The wrong answer sets light red before
       // its silenced name, so the line end goes out in it, and closing down restores the rest.
@@ -101,25 +110,24 @@ std::vector<TerminalCase> Cases() {
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgs,
        4,
-       "\aОблом PE Неожиданный конец файла (ans.txt) \n",
+       "\a" + ConsoleLine(kFailure, kNoAnswer),
        std::nullopt,
        NoColor::kSet},
-      {"NoColorAccepted", Files("2", "2"), kArgs, 0, "ok  \n", std::nullopt, NoColor::kSet},
+      {"NoColorAccepted", Files("2", "2"), kArgs, 0, ConsoleLine(Accepted()), std::nullopt,
+       NoColor::kSet},
       {"NoColorWrongAnswerWithResult", Files("1.5", "2"), kArgsWithResult, 0, "\n",
        ResultFileBytes(Wrong("1.5000000000", "2.0000000000")), NoColor::kSet},
       {"NoColorFailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4, "\a\n",
        std::nullopt, NoColor::kSet},
-      {"EmptyNoColorKeepsColours", Files("2", "2"), kArgs, 0, "\x1b[92mok\x1b[0m  \n", std::nullopt,
-       NoColor::kEmpty},
+      {"EmptyNoColorKeepsColours", Files("2", "2"), kArgs, 0, InColour(kGreen, kAccepted, ""),
+       std::nullopt, NoColor::kEmpty},
 
-      {"ProbePartialInYellow", Files("2", "2"), kArgs, 1,
-       "\x1b[93mPC Частично-верный ответ\x1b[0m c \n", std::nullopt, NoColor::kUnset,
-       Program::kProbe, 1},
+      {"ProbePartialInYellow", Files("2", "2"), kArgs, 1, InColour(kYellow, kPartial, "c"),
+       std::nullopt, NoColor::kUnset, Program::kProbe, 1},
       {"ProbePartialWithResult", Files("2", "2"), kArgsWithResult, 0, "\n",
        ResultFileBytes({kPartial, "c"}), NoColor::kUnset, Program::kProbe, 1},
-      {"ProbeUnknownCode", Files("2", "2"), kArgs, 4,
-       "\a\x1b[91mОблом\x1b[0m Неизвестный код ??? \n", std::nullopt, NoColor::kUnset,
-       Program::kProbe, 9},
+      {"ProbeUnknownCode", Files("2", "2"), kArgs, 4, "\a" + InColour(kRed, kFailure, kUnknownCode),
+       std::nullopt, NoColor::kUnset, Program::kProbe, 9},
       {"ProbeUnknownCodeWithResult", Files("2", "2"), kArgsWithResult, 4, "\a\n",
        ResultFileBytes(Failure(kUnknownCode)), NoColor::kUnset, Program::kProbe, 200},
       {"ProbeWrongAnswerWithResult", Files("2", "2"), kArgsWithResult, 0, "\x1b[91m\n\x1b[0m",
@@ -128,13 +136,13 @@ std::vector<TerminalCase> Cases() {
        "\x1b[91m\a\n\x1b[0m", std::nullopt, NoColor::kUnset, Program::kProbe, 2},
 
       // A terminal that calls itself dumb gets neither colours nor the bell.
-      {"DumbAccepted", Files("2", "2"), kArgs, 0, "ok  \n", std::nullopt, NoColor::kUnset,
-       Program::kChecker, std::nullopt, "dumb"},
+      {"DumbAccepted", Files("2", "2"), kArgs, 0, ConsoleLine(Accepted()), std::nullopt,
+       NoColor::kUnset, Program::kChecker, std::nullopt, "dumb"},
       {"DumbFailWithoutBell",
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgs,
        4,
-       "Облом PE Неожиданный конец файла (ans.txt) \n",
+       ConsoleLine(kFailure, kNoAnswer),
        std::nullopt,
        NoColor::kUnset,
        Program::kChecker,

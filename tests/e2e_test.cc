@@ -512,11 +512,10 @@ class HandleTest : public ::testing::TestWithParam<HandleCase> {
 };
 
 TEST_P(HandleTest, WrongAnswerOnConsole) {
-  RunScenario(
-      With({.entries = Files("1.5", "2"),
-            .args = kArgs,
-            .status = 2,
-            .console = "WA Неверный ответ Вместо 1.5000000000 должно быть 2.0000000000 \n"}));
+  RunScenario(With({.entries = Files("1.5", "2"),
+                    .args = kArgs,
+                    .status = 2,
+                    .console = ConsoleLine(Wrong("1.5000000000", "2.0000000000"))}));
 }
 
 TEST_P(HandleTest, WrongAnswerInResult) {
@@ -532,7 +531,7 @@ TEST_P(HandleTest, FailOnConsole) {
   RunScenario(With({.entries = {File("in.txt", "3"), File("out.txt", "2")},
                     .args = kArgs,
                     .status = 4,
-                    .console = "Облом PE Неожиданный конец файла (ans.txt) \n"}));
+                    .console = ConsoleLine(Failure(WithName(kUnexpectedEnd, "ans.txt")))}));
 }
 
 TEST_P(HandleTest, ProbeFailInResult) {
@@ -541,21 +540,20 @@ TEST_P(HandleTest, ProbeFailInResult) {
                     .status = 4,
                     .console = "\n",
                     .result_path = "res.txt",
-                    .result = ResultFileBytes(kFailure, NameBytes(kFailure), "c"),
+                    .result = ResultFileBytes(Failure("c")),
                     .program = Program::kProbe,
                     .env = ProbeEnv(4, "c")}));
 }
 
 TEST_P(HandleTest, ProbeExtraOutputInResult) {
-  RunScenario(
-      With({.entries = Files("2 3", "2"),
-            .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
-            .status = 0,
-            .console = "\n",
-            .result_path = "res.txt",
-            .result = ResultFileBytes(kPresentation, NameBytes(kPresentation), kExtraOutput),
-            .program = Program::kProbe,
-            .env = ProbeEnv(0, "")}));
+  RunScenario(With({.entries = Files("2 3", "2"),
+                    .args = {"in.txt", "out.txt", "ans.txt", "res.txt"},
+                    .status = 0,
+                    .console = "\n",
+                    .result_path = "res.txt",
+                    .result = ResultFileBytes(Presentation(kExtraOutput)),
+                    .program = Program::kProbe,
+                    .env = ProbeEnv(0, "")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

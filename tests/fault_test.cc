@@ -36,8 +36,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kMissing = Cp("PE Отсутствует файл ");
-
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kGiB = uint64_t{1} << 30;
 
@@ -742,7 +740,7 @@ std::vector<Scenario> NameScenarios() {
        .entries = two,
        .args = {"in", "-o", "ans"},
        .status = 3,
-       .console = ConsoleLine(Presentation(kMissing + "-o"))},
+       .console = ConsoleLine(Presentation(Missing("-o")))},
       {.name = "DashResultFile",
        .entries = with({File("out", "2")}),
        .args = {"in", "out", "ans", "-"},
@@ -757,18 +755,19 @@ std::vector<Scenario> NameScenarios() {
        .entries = two,
        .args = {"in", "  ", "ans"},
        .status = 3,
-       .console = ConsoleLine(Presentation(kMissing + "  "))},
+       .console = ConsoleLine(Presentation(Missing("  ")))},
       {.name = "LineBreaksInNameOnConsole",
        .entries = two,
        .args = {"in", crlf_name, "ans"},
        .status = 3,
-       .console = std::string(NameShown(kPresentation)) + Shown(" " + kMissing) + "a^Ib^M^Jc \n"},
+       .console =
+           std::string(NameShown(kPresentation)) + Shown(" " + Missing("")) + "a^Ib^M^Jc \n"},
       {.name = "LineBreaksInNameRawInResult",
        .entries = two,
        .args = {"in", crlf_name, "ans", "res"},
        .console = "\n",
        .result_path = "res",
-       .result = ResultFileBytes(Presentation(kMissing + crlf_name))},
+       .result = ResultFileBytes(Presentation(Missing(crlf_name)))},
       {.name = "EmptyAnswerName",
        .entries = with({File("out", "2")}),
        .args = {"in", "out", ""},
@@ -834,8 +833,8 @@ TEST(SpecialFiles, DevicesAndLinks) {
       {{"in", "out", "/dev/zero"}, Failure(WithName(kTooLong, "/dev/zero"))},
       {{"/dev/zero", "out", "ans"}, Accepted()},
       {{"in", "/dev/null", "ans"}, Presentation(kUnexpectedEnd)},
-      {{"in", "loop", "ans"}, Presentation(kMissing + "loop")},
-      {{"in", "dangling", "ans"}, Presentation(kMissing + "dangling")},
+      {{"in", "loop", "ans"}, Presentation(Missing("loop"))},
+      {{"in", "dangling", "ans"}, Presentation(Missing("dangling"))},
       {{"in", "link", "link"}, Accepted()},
       {{"in", "out", "out"}, Accepted()},
   };
