@@ -114,12 +114,16 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PipeOutputTest, ::testing::ValuesIn(PipeRows())
                          });
 
 // A FIFO that no writer holds, as each of the three files: it opens without waiting and reads as
-// the data it holds, which a writer gone may have left while the test kept a reading end.
+// the data it holds, which a writer gone may have left while the test kept a reading end. What
+// the checker leaves in it shows how much it took: its first read of the output or the answer
+// takes at most 4 KiB, as most files are tiny, and a verdict that needs only the first bytes
+// takes no more.
 struct LoneFifoCase {
   std::string name;
   std::string fifo;  // "in", "out" or "ans"
   std::string left;  // written and left there before the checker starts
   ExpectedVerdict verdict;
+  std::optional<size_t> taken_at_most = std::nullopt;
 };
 
 class LoneFifoTest : public ::testing::TestWithParam<LoneFifoCase> {};
@@ -141,9 +145,19 @@ TEST_P(LoneFifoTest, VerdictAtOnce) {
     close(writer);
   }
   const RunResult run = RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path()});
+  std::string not_taken;
+  char chunk[4096];
+  ssize_t count;
+  while (reader >= 0 && (count = read(reader, chunk, sizeof chunk)) > 0) {
+    not_taken.append(chunk, static_cast<size_t>(count));
+  }
   if (reader >= 0) close(reader);
   ASSERT_FALSE(run.timed_out) << "the checker waited for a writer";
   ExpectOnConsole(run, row.verdict);
+  if (row.taken_at_most) {
+    EXPECT_GE(not_taken.size() + *row.taken_at_most, row.left.size())
+        << "the checker took " << row.left.size() - not_taken.size() << " bytes";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LoneFifoCase{"Input", "in", "", Accepted()},
                       LoneFifoCase{"OutputLeftByAWriter", "out", " 2.00001\n", Accepted()},
                       LoneFifoCase{"AnswerLeftByAWriter", "ans", "3",
-                                   Wrong("2.0000000000", "3.0000000000")}),
+                                   Wrong("2.0000000000", "3.0000000000")},
+                      // Well inside a pipe's 64 KiB, so that the test's writes never wait.
+                      LoneFifoCase{"OutputFirstReadAtMost4KiB", "out",
+                                   "2\x1a" + std::string(60000, 'x'), Accepted(), 4096},
+                      LoneFifoCase{"AnswerFirstReadAtMost4KiB", "ans",
+                                   "2 " + std::string(60000, 'y'), Accepted(), 4096}),
     [](const auto& row) { return row.param.name; });
 
 // /dev/stdin as the output file, standard input a pipe the test feeds.
@@ -200,53 +219,6 @@ TEST(StdinOutput, RegularFile) {
   close(fd);
   ExpectOnConsole(run, Accepted());
 }
-
-// ---------------------------------------------------------------------------------------------
-// The first read of the output and of the answer takes at most 4 KiB, as most files are tiny: each
-// is a FIFO holding far more, of which the test keeps a reading end, and the verdict needs only
-// the first bytes. What the checker left in the pipe shows how much it took.
-
-struct FirstReadCase {
-  std::string name;
-  std::string role;  // "out" or "ans": which file is the FIFO
-  std::string bytes;
-};
-
-class FirstReadTest : public ::testing::TestWithParam<FirstReadCase> {};
-
-TEST_P(FirstReadTest, TakesAtMostFourKiB) {
-  constexpr size_t kFirstRead = 4096;
-  const FirstReadCase& row = GetParam();
-  TempDir dir("fault");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(dir.WriteFile("in", "1") && dir.WriteFile("out", "2") && dir.WriteFile("ans", "2"));
-  ASSERT_EQ(unlink(dir.Path(row.role).c_str()), 0);
-  ASSERT_TRUE(MakeFifo(dir, row.role));
-  // The later reader opens first, so that the bytes wait in the pipe with no writer left.
-  const int later_reader = open(dir.Path(row.role).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(later_reader, 0);
-  const int writer = open(dir.Path(row.role).c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(writer, 0);
-  ASSERT_TRUE(WriteAll(writer, row.bytes));
-  close(writer);
-  ExpectOnConsole(RunProgram(Checker({"in", "out", "ans"}), {.folder = dir.path()}), Accepted());
-  std::string left;
-  char chunk[4096];
-  ssize_t count;
-  while ((count = read(later_reader, chunk, sizeof chunk)) > 0) {
-    left.append(chunk, static_cast<size_t>(count));
-  }
-  close(later_reader);
-  EXPECT_GE(left.size() + kFirstRead, row.bytes.size())
-      << "the checker took " << row.bytes.size() - left.size() << " bytes";
-}
-
-// Well inside a pipe's 64 KiB, so that the test's writes never wait.
-INSTANTIATE_TEST_SUITE_P(
-    Pipes, FirstReadTest,
-    ::testing::Values(FirstReadCase{"Output", "out", "2\x1a" + std::string(60000, 'x')},
-                      FirstReadCase{"Answer", "ans", "2 " + std::string(60000, 'y')}),
-    [](const auto& row) { return row.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Endless streams: whatever follows what the verdict needs is never read, so a file without end
