@@ -2,26 +2,17 @@
 // open a page, evaluate script in it, hand files to its file inputs, take screenshots.
 // The browser is the one named by REALCHECK_CHROMIUM, or chromium (or chromium-browser) on PATH.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { BrowserPage, BrowserProcess, findExecutable, makeProfile } from './browser_process.mjs';
 
 export function findChromium() {
-  if (process.env.REALCHECK_CHROMIUM) return process.env.REALCHECK_CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const path = join(folder, name);
-      if (folder && existsSync(path)) return path;
-    }
-  }
-  return null;
+  return findExecutable('REALCHECK_CHROMIUM', ['chromium', 'chromium-browser']);
 }
 
-export class Browser {
+export class Browser extends BrowserProcess {
   static async launch() {
     const executable = findChromium();
     if (executable === null) throw new Error('no chromium on PATH and REALCHECK_CHROMIUM unset');
-    const profile = mkdtempSync(join(tmpdir(), 'realcheck-chromium-'));
+    const profile = makeProfile('chromium');
     // The flags keep a headless browser off the network, which this checker's page never needs.
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -36,10 +27,7 @@ export class Browser {
   }
 
   constructor(child, profile) {
-    this.child = child;
-    this.profile = profile;
-    this.nextId = 1;
-    this.waiting = new Map();
+    super(child, profile);
     this.listeners = [];
     this.log = '';
     child.stderr.on('data', (chunk) => { this.log = (this.log + chunk).slice(-4000); });
@@ -52,32 +40,21 @@ export class Browser {
         pending = pending.subarray(end + 1);
       }
     });
-    child.on('exit', () => {
-      for (const { reject } of this.waiting.values()) {
-        reject(new Error('chromium ended:\n' + this.log));
-      }
-      this.waiting.clear();
-    });
+    child.on('exit', () => this.failAll(new Error('chromium ended:\n' + this.log)));
   }
 
   receive(message) {
     if (message.id !== undefined) {
-      const call = this.waiting.get(message.id);
-      this.waiting.delete(message.id);
-      if (!call) return;
-      if (message.error) call.reject(new Error(call.method + ': ' + message.error.message));
-      else call.resolve(message.result);
+      this.settle(message.id, message.error ? message.error.message : null, message.result);
       return;
     }
     for (const listener of this.listeners) listener(message);
   }
 
   send(method, params = {}, sessionId = undefined) {
-    const id = this.nextId++;
-    const message = { id, method, params };
-    if (sessionId) message.sessionId = sessionId;
-    return new Promise((resolve, reject) => {
-      this.waiting.set(id, { resolve, reject, method });
+    return this.call(method, (id) => {
+      const message = { id, method, params };
+      if (sessionId) message.sessionId = sessionId;
       this.child.stdio[3].write(JSON.stringify(message) + '\0');
     });
   }
@@ -108,21 +85,14 @@ export class Browser {
     return page;
   }
 
-  async close() {
-    const ended = new Promise((resolve) => {
-      if (this.child.exitCode !== null) resolve();
-      else this.child.once('exit', resolve);
-    });
-    this.send('Browser.close').catch(() => {});  // it may end before it answers
-    const timer = setTimeout(() => this.child.kill(), 5000);
-    await ended;
-    clearTimeout(timer);
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 3 });
+  close() {
+    return this.end('Browser.close');
   }
 }
 
-export class Page {
+export class Page extends BrowserPage {
   constructor(browser, targetId, sessionId) {
+    super();
     this.browser = browser;
     this.targetId = targetId;
     this.sessionId = sessionId;
@@ -140,15 +110,6 @@ export class Page {
       throw new Error('in the page: ' + (exceptionDetails.exception?.description || exceptionDetails.text));
     }
     return result.value;
-  }
-
-  // Polls until the expression is true.
-  async waitFor(expression, timeoutMs = 20000) {
-    const start = Date.now();
-    while (!(await this.evaluate(expression))) {
-      if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for ' + expression);
-      await new Promise((r) => setTimeout(r, 20));
-    }
   }
 
   // Chooses the file for an <input type=file>, as a person picking it would.

@@ -3,19 +3,12 @@
 // waitFor, setInputFile and screenshot as chromium.mjs, so that a suite runs in either browser.
 // The browser is the one named by REALCHECK_FIREFOX, or firefox-esr (or firefox) on PATH.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { BrowserPage, BrowserProcess, findExecutable, makeProfile } from './browser_process.mjs';
 
 export function findFirefox() {
-  if (process.env.REALCHECK_FIREFOX) return process.env.REALCHECK_FIREFOX;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['firefox-esr', 'firefox']) {
-      const path = join(folder, name);
-      if (folder && existsSync(path)) return path;
-    }
-  }
-  return null;
+  return findExecutable('REALCHECK_FIREFOX', ['firefox-esr', 'firefox']);
 }
 
 // Settings that keep a test browser off the network and quiet.
@@ -29,11 +22,11 @@ const kPreferences = {
   'toolkit.telemetry.reportingpolicy.firstRun': false,
 };
 
-export class Browser {
+export class Browser extends BrowserProcess {
   static async launch() {
     const executable = findFirefox();
     if (executable === null) throw new Error('no firefox on PATH and REALCHECK_FIREFOX unset');
-    const profile = mkdtempSync(join(tmpdir(), 'realcheck-firefox-'));
+    const profile = makeProfile('firefox');
     writeFileSync(join(profile, 'user.js'), Object.entries(kPreferences)
       .map(([name, value]) => 'user_pref(' + JSON.stringify(name) + ', ' + JSON.stringify(value) + ');\n')
       .join(''));
@@ -65,27 +58,16 @@ export class Browser {
   }
 
   constructor(child, profile, socket) {
-    this.child = child;
-    this.profile = profile;
+    super(child, profile);
     this.socket = socket;
-    this.nextId = 1;
-    this.waiting = new Map();
     socket.onmessage = (event) => {
       const message = JSON.parse(event.data);
-      const call = this.waiting.get(message.id);
-      if (!call) return;
-      this.waiting.delete(message.id);
-      if (message.type === 'error') call.reject(new Error(call.method + ': ' + message.message));
-      else call.resolve(message.result);
+      this.settle(message.id, message.type === 'error' ? message.message : null, message.result);
     };
   }
 
   send(method, params = {}) {
-    const id = this.nextId++;
-    return new Promise((resolve, reject) => {
-      this.waiting.set(id, { resolve, reject, method });
-      this.socket.send(JSON.stringify({ id, method, params }));
-    });
+    return this.call(method, (id) => this.socket.send(JSON.stringify({ id, method, params })));
   }
 
   async open(url, { width = 1000, height = 900 } = {}) {
@@ -95,21 +77,14 @@ export class Browser {
     return new Page(this, context);
   }
 
-  async close() {
-    const ended = new Promise((resolve) => {
-      if (this.child.exitCode !== null) resolve();
-      else this.child.once('exit', resolve);
-    });
-    this.send('browser.close').catch(() => {});  // it may end before it answers
-    const timer = setTimeout(() => this.child.kill(), 5000);
-    await ended;
-    clearTimeout(timer);
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 3 });
+  close() {
+    return this.end('browser.close');
   }
 }
 
-export class Page {
+export class Page extends BrowserPage {
   constructor(browser, context) {
+    super();
     this.browser = browser;
     this.context = context;
   }
@@ -124,14 +99,6 @@ export class Page {
     }
     const text = reply.result.value;
     return text === undefined ? undefined : JSON.parse(text);
-  }
-
-  async waitFor(expression, timeoutMs = 20000) {
-    const start = Date.now();
-    while (!(await this.evaluate(expression))) {
-      if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for ' + expression);
-      await new Promise((r) => setTimeout(r, 20));
-    }
   }
 
   async setInputFile(selector, path) {
