@@ -20,12 +20,14 @@ struct GlossRow {
 
 void PrintTo(const GlossRow& row, std::ostream* os) { *os << row.name; }
 
+// The gloss of the row's Russian is its English.
+void ExpectGloss(MessageText (*gloss)(const ShortText&), const GlossRow& row) {
+  EXPECT_EQ(gloss(ShortText(Cp(row.russian))).view(), Cp(row.english));
+}
+
 class CommentGlossTest : public testing::TestWithParam<GlossRow> {};
 
-TEST_P(CommentGlossTest, Translates) {
-  const GlossRow& row = GetParam();
-  EXPECT_EQ(EnglishComment(ShortText(Cp(row.russian))).view(), Cp(row.english));
-}
+TEST_P(CommentGlossTest, Translates) { ExpectGloss(EnglishComment, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, CommentGlossTest,
@@ -83,10 +85,7 @@ TEST(CommentGlossTest, CutComment) {
 
 class NameGlossTest : public testing::TestWithParam<GlossRow> {};
 
-TEST_P(NameGlossTest, Translates) {
-  const GlossRow& row = GetParam();
-  EXPECT_EQ(EnglishName(ShortText(Cp(row.russian))).view(), Cp(row.english));
-}
+TEST_P(NameGlossTest, Translates) { ExpectGloss(EnglishName, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameGlossTest,
