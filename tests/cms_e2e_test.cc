@@ -84,12 +84,6 @@ TEST_P(CmsComparisonTest, Run) { Check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cms, CmsComparisonTest, ::testing::ValuesIn(ComparisonRuns()),
                          [](const auto& row) { return row.param.name; });
 
-template <typename Row>
-Row PosixOnly(Row row) {
-  row.posix_only = true;
-  return row;
-}
-
 std::vector<CmsRun> ProtocolRuns() {
   const std::vector<Entry> all = {File("in.txt", "3\n"), File("ans.txt", "2"),
                                   File("out.txt", "2")};

@@ -46,12 +46,6 @@ const std::string kDeepCyrillicAns = kDeepCyrillic + "ans.txt";
 // "выход" in code page 866: a name that is not UTF-8 and enters messages byte for byte.
 const std::string kRawName = "\xA2\xEB\xE5\xAE\xA4.txt";
 
-template <typename Row>
-Row PosixOnly(Row row) {
-  row.posix_only = true;
-  return row;
-}
-
 // Verdicts settled by comparing the two numbers.
 std::vector<Outcome> ComparisonOutcomes() {
   std::vector<Outcome> outcomes;

@@ -51,15 +51,29 @@ std::vector<Entry> Files(std::string output, std::string answer) {
           File("ans.txt", std::move(answer)), Folder("fb")};
 }
 
+// What the row's run must leave: the validator's status, the console line, the judge message.
+Scenario Expected(const ValidatorRun& row) {
+  Scenario s;
+  s.name = row.name;
+  s.entries = row.entries;
+  s.args = row.args;
+  s.status = ValidatorStatus(row.verdict.code);
+  s.console = ConsoleLine(row.verdict);
+  s.result_path = row.judge_message;
+  s.result = JudgeMessage(row.verdict);
+  s.posix_only = row.posix_only;
+  return s;
+}
+
 // Runs the validator as the row says and checks everything it must leave.
 void Check(const ValidatorRun& row) {
-  if (row.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
+  const Scenario expected = Expected(row);
+  if (expected.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
   IgnoreBrokenPipes();
   TempDir dir("validator");
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected_entries;
-  ASSERT_TRUE(MakeEntries(dir, row.entries, expected_entries));
-  if (row.judge_message) AddWithParents(*row.judge_message, expected_entries);
+  ASSERT_TRUE(MakeEntries(dir, expected, expected_entries));
 
   Launch launch;
   launch.folder = dir.path();
@@ -76,15 +90,7 @@ void Check(const ValidatorRun& row) {
     launch.in = row.feed == Feed::kFile ? FromFile("out.txt") : row.in;
     run = RunProgram(Validator(row.args), launch);
   }
-
-  ASSERT_TRUE(Ended(run));
-  EXPECT_EQ(run.status, ValidatorStatus(row.verdict.code));
-  EXPECT_EQ(run.err, WithConsoleLineEnds(ConsoleLine(row.verdict)));
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.List(), expected_entries);
-  if (row.judge_message) {
-    EXPECT_EQ(dir.ReadFile(*row.judge_message), JudgeMessage(row.verdict));
-  }
+  ExpectLeftBehind(expected, run, dir, expected_entries);
 }
 
 std::vector<ValidatorRun> ComparisonRuns(Feed feed) {
@@ -110,12 +116,6 @@ TEST_P(ValidatorComparisonTest, OutputThroughPipe) {
 INSTANTIATE_TEST_SUITE_P(Validator, ValidatorComparisonTest,
                          ::testing::ValuesIn(ComparisonRuns(Feed::kFile)),
                          [](const auto& row) { return row.param.name; });
-
-template <typename Row>
-Row PosixOnly(Row row) {
-  row.posix_only = true;
-  return row;
-}
 
 ValidatorRun Given(ValidatorRun row, Stream in) {
   row.feed = Feed::kGiven;
@@ -264,11 +264,10 @@ TEST(ValidatorPermissionTest, ReadOnlyFeedbackFolder) {
   const RunResult run = RunProgram(Validator(kArgs), launch);
   ASSERT_TRUE(Ended(run));
   if (run.status == 127 || run.status == 126) GTEST_SKIP() << "the user cannot run the validator";
-  const ExpectedVerdict failure = Failure(CannotWriteJudgeMessage("fb/judgemessage.txt"));
-  EXPECT_EQ(run.status, kFailure);
-  EXPECT_EQ(run.err, WithConsoleLineEnds(ConsoleLine(failure)));
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.List(), (std::set<std::string>{"ans.txt", "fb", "in.txt", "out.txt"}));
+  Scenario expected;
+  expected.status = kFailure;
+  expected.console = ConsoleLine(Failure(CannotWriteJudgeMessage("fb/judgemessage.txt")));
+  ExpectLeftBehind(expected, run, dir, {"ans.txt", "fb", "in.txt", "out.txt"});
 }
 
 }  // namespace

@@ -157,22 +157,16 @@ struct Scenario {
 
 inline void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
 
-inline void RunScenario(const Scenario& s) {
-  if (s.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
-  TempDir dir("e2e");
-  ASSERT_TRUE(dir.ok());
-  std::set<std::string> expected_entries;
-  ASSERT_TRUE(MakeEntries(dir, s.entries, expected_entries));
-  if (s.result_path) AddWithParents(*s.result_path, expected_entries);
+// Makes the scenario's entries in the folder; gives the paths that must be there after its run.
+inline bool MakeEntries(const TempDir& dir, const Scenario& s, std::set<std::string>& expected) {
+  if (!MakeEntries(dir, s.entries, expected)) return false;
+  if (s.result_path) AddWithParents(*s.result_path, expected);
+  return true;
+}
 
-  Launch launch;
-  launch.folder = dir.path();
-  launch.env = s.env;
-  launch.in = {s.stdin_handle};
-  launch.out = {s.stdout_handle};
-  launch.err = {s.stderr_handle};
-  const RunResult run = RunProgram(Command(s.program, s.args), launch);
-
+// Everything the scenario's run must have left in the folder and on its pipes.
+inline void ExpectLeftBehind(const Scenario& s, const RunResult& run, const TempDir& dir,
+                             const std::set<std::string>& expected_entries) {
   ASSERT_TRUE(Ended(run));
   EXPECT_EQ(run.status, s.status);
   if (s.stderr_handle == Handle::kPipe) {
@@ -185,6 +179,29 @@ inline void RunScenario(const Scenario& s) {
   if (s.result_path) {
     EXPECT_EQ(dir.ReadFile(*s.result_path), s.result);
   }
+}
+
+inline void RunScenario(const Scenario& s) {
+  if (s.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
+  TempDir dir("e2e");
+  ASSERT_TRUE(dir.ok());
+  std::set<std::string> expected_entries;
+  ASSERT_TRUE(MakeEntries(dir, s, expected_entries));
+
+  Launch launch;
+  launch.folder = dir.path();
+  launch.env = s.env;
+  launch.in = {s.stdin_handle};
+  launch.out = {s.stdout_handle};
+  launch.err = {s.stderr_handle};
+  ExpectLeftBehind(s, RunProgram(Command(s.program, s.args), launch), dir, expected_entries);
+}
+
+// Marks a row as resting on POSIX file-system facts.
+template <typename Row>
+Row PosixOnly(Row row) {
+  row.posix_only = true;
+  return row;
 }
 
 // A verdict as the checker settles it, to be seen once on the console (three arguments) and once
