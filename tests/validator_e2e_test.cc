@@ -67,30 +67,22 @@ Scenario Expected(const ValidatorRun& row) {
 
 // Runs the validator as the row says and checks everything it must leave.
 void Check(const ValidatorRun& row) {
-  const Scenario expected = Expected(row);
-  if (expected.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
   IgnoreBrokenPipes();
-  TempDir dir("validator");
-  ASSERT_TRUE(dir.ok());
-  std::set<std::string> expected_entries;
-  ASSERT_TRUE(MakeEntries(dir, expected, expected_entries));
-
-  Launch launch;
-  launch.folder = dir.path();
-  RunResult run;
-  if (row.feed == Feed::kPipe) {
+  const auto run_validator = [&row](const TempDir& dir, Launch& launch) {
+    if (row.feed != Feed::kPipe) {
+      launch.in = row.feed == Feed::kFile ? FromFile("out.txt") : row.in;
+      return RunProgram(Validator(row.args), launch);
+    }
     launch.in = Pipe();
     Child child;
     child.Start(Validator(row.args), launch);
-    ASSERT_TRUE(child.started());
     // A validator that has read what it needs stops reading: the rest need not go in.
-    FeedInPieces(child.input(), dir.ReadFile("out.txt").value_or(""), row.piece);
-    run = child.Wait();
-  } else {
-    launch.in = row.feed == Feed::kFile ? FromFile("out.txt") : row.in;
-    run = RunProgram(Validator(row.args), launch);
-  }
-  ExpectLeftBehind(expected, run, dir, expected_entries);
+    if (child.started()) {
+      FeedInPieces(child.input(), dir.ReadFile("out.txt").value_or(""), row.piece);
+    }
+    return child.Wait();  // one that did not start fails the run's checks
+  };
+  RunScenario(Expected(row), run_validator, "validator");
 }
 
 std::vector<ValidatorRun> ComparisonRuns(Feed feed) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -157,13 +158,6 @@ struct Scenario {
 
 inline void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
 
-// Makes the scenario's entries in the folder; gives the paths that must be there after its run.
-inline bool MakeEntries(const TempDir& dir, const Scenario& s, std::set<std::string>& expected) {
-  if (!MakeEntries(dir, s.entries, expected)) return false;
-  if (s.result_path) AddWithParents(*s.result_path, expected);
-  return true;
-}
-
 // Everything the scenario's run must have left in the folder and on its pipes.
 inline void ExpectLeftBehind(const Scenario& s, const RunResult& run, const TempDir& dir,
                              const std::set<std::string>& expected_entries) {
@@ -181,12 +175,19 @@ inline void ExpectLeftBehind(const Scenario& s, const RunResult& run, const Temp
   }
 }
 
-inline void RunScenario(const Scenario& s) {
+// Starts the program in the scenario's folder, made ready in `launch`, and gives its run.
+using ScenarioRunner = std::function<RunResult(const TempDir& dir, Launch& launch)>;
+
+// Makes the scenario's folder, runs the program there (with `runner` when one is given, else as
+// the scenario says) and checks everything the run leaves.
+inline void RunScenario(const Scenario& s, const ScenarioRunner& runner = nullptr,
+                        std::string_view folder_tag = "e2e") {
   if (s.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
-  TempDir dir("e2e");
+  TempDir dir(folder_tag);
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected_entries;
-  ASSERT_TRUE(MakeEntries(dir, s, expected_entries));
+  ASSERT_TRUE(MakeEntries(dir, s.entries, expected_entries));
+  if (s.result_path) AddWithParents(*s.result_path, expected_entries);
 
   Launch launch;
   launch.folder = dir.path();
@@ -194,7 +195,9 @@ inline void RunScenario(const Scenario& s) {
   launch.in = {s.stdin_handle};
   launch.out = {s.stdout_handle};
   launch.err = {s.stderr_handle};
-  ExpectLeftBehind(s, RunProgram(Command(s.program, s.args), launch), dir, expected_entries);
+  const RunResult run =
+      runner ? runner(dir, launch) : RunProgram(Command(s.program, s.args), launch);
+  ExpectLeftBehind(s, run, dir, expected_entries);
 }
 
 // Marks a row as resting on POSIX file-system facts.
