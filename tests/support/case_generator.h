@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "tests/support/random.h"
@@ -59,27 +60,9 @@ class CaseGenerator {
   }
 
   std::string Written(double value) {
+    static constexpr const char* kFormats[] = {"%.4f", "%.12g", "%.6e", "%+.9E", "%.17g", "%.3f"};
     char text[128];
-    switch (Below(6)) {
-      case 0:
-        std::snprintf(text, sizeof(text), "%.4f", value);
-        break;
-      case 1:
-        std::snprintf(text, sizeof(text), "%.12g", value);
-        break;
-      case 2:
-        std::snprintf(text, sizeof(text), "%.6e", value);
-        break;
-      case 3:
-        std::snprintf(text, sizeof(text), "%+.9E", value);
-        break;
-      case 4:
-        std::snprintf(text, sizeof(text), "%.17g", value);
-        break;
-      default:
-        std::snprintf(text, sizeof(text), "%.3f", value);
-        break;
-    }
+    std::snprintf(text, sizeof(text), kFormats[Below(std::size(kFormats))], value);
     std::string written = text;
     // The checker's own notations: a hexadecimal exponent, a bare point.
     if (OneIn(30)) written = std::to_string(Below(100)) + "e$" + "1";
