@@ -78,7 +78,7 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   for (const bool answer : {true, false}) {
     ShortText token;
     if (!FirstToken(answer ? judged.answer : judged.output, token)) break;
-    const NumberRejection rejection = ExplainRejection(token);
+    const NumberRejection rejection = ParseNumber(token).rejection;
     if (rejection.rule != NumberRule::kAccepted) {
       run.token_refused = true;
       run.refused_in_answer = answer;

@@ -78,23 +78,24 @@ Extended ScaleByPowerOfTen(Extended x, int n, ExtendedFlags& flags) {
   return n >= 0 ? Multiply(x, factor, flags) : Divide(x, factor, flags);
 }
 
-// The exponent, read from just after the "E": its value, or false when the exponent is
-// refused. A run that stops early leaves `at` on the character that stopped it.
-bool ReadExponent(std::string_view text, size_t& at, int& exponent) {
-  if (at == text.size()) return false;
+// The exponent, read from just after the "E" at `letter`, or the rule that refuses it. A run that
+// stops early leaves `at` on the character that stopped it.
+NumberRejection ReadExponent(std::string_view text, size_t letter, size_t& at, int& exponent) {
+  if (at == text.size()) return {NumberRule::kExponentIncomplete, at};
   bool negative = false;
   if (text[at] == '+' || text[at] == '-') {
     negative = text[at] == '-';
     ++at;
-    if (at == text.size()) return false;
+    if (at == text.size()) return {NumberRule::kExponentIncomplete, at};
   }
   int64_t value = 0;
   if (text[at] == '$') {
     ++at;
-    if (at == text.size()) return false;
+    if (at == text.size()) return {NumberRule::kExponentIncomplete, at};
     uint32_t bits = 0;
     for (; at < text.size() && HexDigitValue(text[at]) >= 0; ++at) {
-      if ((bits >> 28) != 0) return false;  // a set bit would leave the 32 bits
+      // A set bit would leave the 32 bits.
+      if ((bits >> 28) != 0) return {NumberRule::kHexExponentTooWide, at};
       bits = (bits << 4) | static_cast<uint32_t>(HexDigitValue(text[at]));
     }
     // Two's complement: the top bit weighs -2^31.
@@ -107,9 +108,17 @@ bool ReadExponent(std::string_view text, size_t& at, int& exponent) {
     }
   }
   if (negative) value = -value;
-  if (value < -kExponentLimit || value > kExponentLimit) return false;
+  if (value < -kExponentLimit || value > kExponentLimit) {
+    return {NumberRule::kExponentOutOfRange, letter};
+  }
   exponent = static_cast<int>(value);
-  return true;
+  return {};
+}
+
+ParsedNumber Refused(NumberRule rule, size_t at) {
+  ParsedNumber refused;
+  refused.rejection = {rule, at};
+  return refused;
 }
 
 }  // namespace
@@ -117,16 +126,16 @@ bool ReadExponent(std::string_view text, size_t& at, int& exponent) {
 ParsedNumber ParseNumber(const ShortText& token) {
   const std::string_view text = token.view();
   size_t at = 0;
-  // 1. Leading spaces.
+  // Leading spaces.
   while (at < text.size() && text[at] == ' ') ++at;
-  if (at == text.size()) return {};
-  // 2. Sign.
+  if (at == text.size()) return Refused(NumberRule::kNothing, at);
+  // Sign.
   bool negative = false;
   if (text[at] == '+' || text[at] == '-') {
     negative = text[at] == '-';
     ++at;
   }
-  // 3, 4. Integer digits, the point and the fraction digits, all into one accumulator.
+  // Integer digits, the point and the fraction digits, all into one accumulator.
   ExtendedFlags flags;
   Extended accumulator;
   const size_t mantissa_start = at;
@@ -137,26 +146,27 @@ ParsedNumber ParseNumber(const ShortText& token) {
     at = ReadDigitRun(text, at, accumulator, flags);
     fraction_digits = static_cast<int>(at - fraction_start);
   }
-  // 5. A lone point is a number; a lone sign is not.
-  if (at == mantissa_start) return {};
-  // 6. Exponent.
+  // A lone point is a number; a lone sign is not.
+  if (at == mantissa_start) return Refused(NumberRule::kNoDigitOrPoint, at);
+  // Exponent.
   int exponent = 0;
   if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
-    ++at;
-    if (!ReadExponent(text, at, exponent)) return {};
+    const size_t letter = at++;
+    const NumberRejection refused = ReadExponent(text, letter, at, exponent);
+    if (refused.rule != NumberRule::kAccepted) return Refused(refused.rule, refused.at);
   }
-  // 7. Nothing may follow.
-  if (at != text.size()) return {};
-  // 8, 9. Scale, then sign.
+  // Nothing may follow.
+  if (at != text.size()) return Refused(NumberRule::kCharactersLeftOver, at);
+  // Scale, then sign.
   accumulator = ScaleByPowerOfTen(accumulator, exponent - fraction_digits, flags);
   if (negative) accumulator = accumulator.Negated();
-  // 10. Underflow is no fault; overflow and invalid operations are.
-  if (flags.overflow || flags.invalid) return {};
-  return ParsedNumber{.accepted = true, .value = accumulator};
+  // Underflow is no fault; overflow and invalid operations are.
+  if (flags.overflow || flags.invalid) return Refused(NumberRule::kOutOfRange, 0);
+  return ParsedNumber{.accepted = true, .value = accumulator, .rejection = {}};
 }
 
 ShortText FormatNumber(Extended x) {
-  // 1. Eighteen significant digits d[0..17] and the decimal exponent of d[0]. Zero and values
+  // Eighteen significant digits d[0..17] and the decimal exponent of d[0]. Zero and values
   // too small for a normal Extended have no digits.
   uint8_t digits[kDigitCount] = {};
   int exponent = 0;
@@ -185,7 +195,7 @@ ShortText FormatNumber(Extended x) {
 
   ShortText text;
   if (exponent >= kScientificFrom) {
-    // 5. Scientific form: blank or "-", d1 "." d2..d18 "E", the exponent's sign, four digits.
+    // Scientific form: blank or "-", d1 "." d2..d18 "E", the exponent's sign, four digits.
     text.Append(x.sign() ? '-' : ' ');
     text.Append(static_cast<char>('0' + digits[0]));
     text.Append('.');
@@ -199,7 +209,7 @@ ShortText FormatNumber(Extended x) {
     return text;
   }
 
-  // 3. Round to ten decimals: keep the digits down to 10^-10, rounding half up on the next one.
+  // Round to ten decimals: keep the digits down to 10^-10, rounding half up on the next one.
   const int kept = exponent + kDecimals + 1;
   if (kept < 0) {
     for (uint8_t& digit : digits) digit = 0;
@@ -219,7 +229,7 @@ ShortText FormatNumber(Extended x) {
     }
   }
 
-  // 4. Fixed form. The digit at index i weighs 10^(exponent - i); positions outside the 18
+  // Fixed form. The digit at index i weighs 10^(exponent - i); positions outside the 18
   // digits read as 0.
   auto digit_at = [&digits](int i) -> char {
     return static_cast<char>('0' + (i >= 0 && i < kDigitCount ? digits[i] : 0));
@@ -233,7 +243,7 @@ ShortText FormatNumber(Extended x) {
   text.Append('.');
   for (int place = 1; place <= kDecimals; ++place) text.Append(digit_at(exponent + place));
 
-  // 6. Cut, with no padding in front.
+  // Cut, with no padding in front.
   return ShortText(text.view().substr(0, kMaxFormattedLength));
 }
 

@@ -1,16 +1,15 @@
-// The rule that refuses a token, and the classifier's agreement with the parser on every token
-// of a generated alphabet where the rules meet.
+// The rule that the parser names for a refused token, and where it applies.
 #include "library/number_syntax.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "library/number_text.h"
 #include "library/short_text.h"
+#include "tests/support/random.h"
 
 namespace realcheck {
 namespace {
@@ -66,12 +65,12 @@ class NumberRuleTest : public ::testing::TestWithParam<RuleRow> {};
 
 TEST_P(NumberRuleTest, NamesTheRuleAndWhereItApplies) {
   const RuleRow& row = GetParam();
-  const NumberRejection rejection = ExplainRejection(ShortText(row.token));
-  EXPECT_EQ(rejection.rule, row.rule);
+  const ParsedNumber parsed = ParseNumber(ShortText(row.token));
+  EXPECT_EQ(parsed.rejection.rule, row.rule);
   if (row.rule != NumberRule::kAccepted) {
-    EXPECT_EQ(rejection.at, row.at);
+    EXPECT_EQ(parsed.rejection.at, row.at);
   }
-  EXPECT_EQ(ParseNumber(ShortText(row.token)).accepted, row.rule == NumberRule::kAccepted);
+  EXPECT_EQ(parsed.accepted, row.rule == NumberRule::kAccepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, NumberRuleTest, ::testing::ValuesIn(kRuleRows),
@@ -83,9 +82,10 @@ TEST(NumberRuleTest, EveryRuleHasASentence) {
   }
 }
 
-// Characters where the rules meet, in random tokens of every short length, with pieces that
-// reach the exponent limits and the edge of the range.
-TEST(NumberRuleTest, AgreesWithTheParserOnGeneratedTokens) {
+// A refused token always names its rule, and an accepted one none: random tokens of every short
+// length, of characters where the rules meet and pieces that reach the exponent limits and the
+// edge of the range.
+TEST(NumberRuleTest, EveryRefusalNamesARuleOnGeneratedTokens) {
   static constexpr std::string_view kPieces[] = {"0",        "1",
                                                  "9",        "5",
                                                  ".",        "+",
@@ -100,14 +100,12 @@ TEST(NumberRuleTest, AgreesWithTheParserOnGeneratedTokens) {
                                                  "80000000", "00000000",
                                                  "1387",     "99999999999999999999",
                                                  "\xff",     std::string_view("\0", 1)};
-  std::mt19937_64 random(14);
-  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
-  std::uniform_int_distribution<int> length(0, 9);
+  support::Random random(14);
   for (int i = 0; i < 300000; ++i) {
     std::string token;
-    for (int n = length(random); n > 0; --n) token += kPieces[piece(random)];
-    const ShortText text(token);
-    ASSERT_EQ(ExplainRejection(text).rule == NumberRule::kAccepted, ParseNumber(text).accepted)
+    for (auto n = random.Below(10); n > 0; --n) token += kPieces[random.Below(std::size(kPieces))];
+    const ParsedNumber parsed = ParseNumber(ShortText(token));
+    ASSERT_EQ(parsed.rejection.rule == NumberRule::kAccepted, parsed.accepted)
         << '"' << token << '"';
   }
 }

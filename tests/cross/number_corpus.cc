@@ -443,7 +443,7 @@ bool HardwareEqual(Extended a, Extended b) { return x87::Compare(a, b).equal; }
 
 ParsedNumber HardwareParse(const ShortText& text) {
   const x87::OracleParse parsed = x87::Parse(text.view(), HardwarePowers());
-  return {parsed.accepted, ExtendedOf(parsed.value)};
+  return {.accepted = parsed.accepted, .value = ExtendedOf(parsed.value), .rejection = {}};
 }
 
 ShortText HardwareFormat(Extended x) { return ShortText(x87::Format(BitsOf(x), HardwarePowers())); }
