@@ -26,9 +26,11 @@ bash .ci/install-packages.sh g++ clang cmake ninja-build libgtest-dev g++-aarch6
 # as their handles: they live as long as the server, and a pipe they held would never reach its
 # end for the test that reads it. Every start goes through setarch -R: with address-space
 # randomisation on, about one start in 8,000 fails before the program runs. Arguments and names
-# pass through the locale's character set, so the locale is UTF-8.
+# pass through the locale's character set, so the locale is UTF-8. Wine keeps its server's folder
+# under TMPDIR, which therefore lies inside ours too and goes with it.
 work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-cross.XXXXXX")
-export WINEDEBUG=-all WINEPREFIX=$work/wine LC_ALL=C.UTF-8
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp WINEDEBUG=-all WINEPREFIX=$work/wine LC_ALL=C.UTF-8
 wine=(setarch -R wine)
 step "Wine prefix $WINEPREFIX"
 mkdir -p "$WINEPREFIX"
