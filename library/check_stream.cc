@@ -68,6 +68,7 @@ void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& open
                          StreamRole role) {
   name_ = name;
   role_ = role;
+  refusal_ = {};
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
@@ -143,8 +144,11 @@ ShortText CheckStream::ReadToken(const CharSet& before, const CharSet& after) {
 Extended CheckStream::ReadNumber() {
   const ShortText token = ReadToken(BlankChars, BlankChars);
   const ParsedNumber number = ParseNumber(token);
-  if (!number.accepted)
+  if (!number.accepted) {
+    refusal_ = number.rejection;
+    refused_token_ = token;
     Reject(VerdictPresentation, Join(kInsteadOf, '"', token, '"', kRealExpected));
+  }
   return number.value;
 }
 

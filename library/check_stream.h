@@ -7,6 +7,7 @@
 
 #include "library/char_set.h"
 #include "library/extended.h"
+#include "library/number_text.h"
 #include "library/platform/files.h"
 #include "library/platform/native.h"
 #include "library/short_text.h"
@@ -63,6 +64,11 @@ class CheckStream {
   const ShortText& name() const { return name_; }
   StreamRole role() const { return role_; }
 
+  // The token ReadNumber refused since Open, and why; the rule is kAccepted while it refused
+  // none, and the token then means nothing.
+  const NumberRejection& refusal() const { return refusal_; }
+  const ShortText& refused_token() const { return refused_token_; }
+
  private:
   // Binds the stream to a file opened (or not, and why) by the caller.
   void Attach(const ShortText& name, const platform::OpenedFile& opened, StreamRole role);
@@ -80,6 +86,8 @@ class CheckStream {
   const uint8_t* end_ = nullptr;
   uint8_t* buffer_;
   size_t buffer_size_;
+  NumberRejection refusal_;
+  ShortText refused_token_;
 };
 
 extern CheckStream InputStream;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "library/char_set.h"
+#include "library/check_stream.h"
 #include "library/extended.h"
 #include "library/number_text.h"
 #include "library/platform/memory.h"
@@ -34,21 +35,6 @@ const uint8_t* Bytes(std::string_view text) {
   return reinterpret_cast<const uint8_t*>(text.data());
 }
 
-// The token a number is read from: after blanks, up to the next blank, the end or a byte 26.
-// False when there is none, or when it is too long to be a number's text.
-bool FirstToken(std::string_view file, ShortText& token) {
-  size_t at = 0;
-  while (at < file.size() && BlankChars.Contains(static_cast<uint8_t>(file[at]))) ++at;
-  const size_t start = at;
-  while (at < file.size() && file[at] != static_cast<char>(EndMarker) &&
-         !BlankChars.Contains(static_cast<uint8_t>(file[at]))) {
-    ++at;
-  }
-  if (at == start || at - start > ShortText::kMaxLength) return false;
-  token = ShortText(file.substr(start, at - start));
-  return true;
-}
-
 }  // namespace
 
 JudgedRun JudgeInMemory(const JudgedCase& judged) {
@@ -74,18 +60,15 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   run.result_file_written = memory::ResultFileWritten();
   run.result_file = memory::ResultFileBytes();
 
-  // The answer is read first; the output's token only when the answer's is a number.
-  for (const bool answer : {true, false}) {
-    ShortText token;
-    if (!FirstToken(answer ? judged.answer : judged.output, token)) break;
-    const NumberRejection rejection = ParseNumber(token).rejection;
-    if (rejection.rule != NumberRule::kAccepted) {
-      run.token_refused = true;
-      run.refused_in_answer = answer;
-      run.refused_token = token;
-      run.rejection = rejection;
-      break;
-    }
+  // The answer is read first, and a refused token ends the run: one stream at most has refused
+  // one. Every run opens all three streams, as the files it serves always open and read.
+  for (const CheckStream* stream : {&AnswerStream, &OutputStream}) {
+    if (stream->refusal().rule == NumberRule::kAccepted) continue;
+    run.token_refused = true;
+    run.refused_in_answer = stream == &AnswerStream;
+    run.refused_token = stream->refused_token();
+    run.rejection = stream->refusal();
+    break;
   }
   return run;
 }

@@ -35,6 +35,18 @@ OpenedFile Failed(int error) {
   return failed;
 }
 
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t count = write(fd, p, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    p += count;
+    size -= static_cast<size_t>(count);
+  }
+  return true;
+}
+
 }  // namespace
 
 OpenedFile OpenForReading(const NativeChar* path) {
@@ -45,8 +57,8 @@ OpenedFile OpenForReading(const NativeChar* path) {
     fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Failed(errno);
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+  // Of the status flags that F_SETFL sets, the open above asked for O_NONBLOCK alone.
+  if (fcntl(fd, F_SETFL, 0) == -1) {
     const int error = errno;
     close(fd);
     return Failed(error);
@@ -67,22 +79,6 @@ intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
 void CloseFile(FileHandle file) { close(static_cast<int>(file)); }
 
 FileHandle StandardInputFile() { return STDIN_FILENO; }
-
-namespace {
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t count = write(fd, p, size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    p += count;
-    size -= static_cast<size_t>(count);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool WriteStandardOutput(const void* data, size_t size) {
   return WriteAll(STDOUT_FILENO, data, size);
