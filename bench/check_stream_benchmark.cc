@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "library/char_set.h"
 #include "library/check_stream.h"
-#include "library/short_text.h"
+#include "library/text/char_set.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 namespace realcheck {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "library/extended.h"
-#include "library/number_text.h"
-#include "library/short_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/number_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 namespace {

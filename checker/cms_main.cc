@@ -1,5 +1,5 @@
 // The real-answer checker as the checker of a CMS Batch task.
-#include "library/cms_startup.h"
+#include "library/protocols/cms_startup.h"
 #include "library/real_answer.h"
 
 int main(int argc, char** argv) {

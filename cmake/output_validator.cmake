@@ -9,7 +9,7 @@ list(TRANSFORM library_sources REPLACE "_windows\\.cc$" "_posix.cc")
 list(TRANSFORM library_sources PREPEND library/)
 set(output_validator_sources ${library_sources} checker/validator_main.cc)
 file(GLOB output_validator_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/library/*.h
-     ${PROJECT_SOURCE_DIR}/library/platform/*.h)
+     ${PROJECT_SOURCE_DIR}/library/*/*.h)
 list(TRANSFORM library_sources PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE source_paths)
 
 add_custom_command(

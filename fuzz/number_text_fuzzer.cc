@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "library/extended.h"
-#include "library/number_text.h"
-#include "library/powers_of_ten.h"
-#include "library/short_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/number_text.h"
+#include "library/numbers/powers_of_ten.h"
+#include "library/text/short_text.h"
 #include "tests/support/x87_oracle.h"
 
 namespace realcheck {

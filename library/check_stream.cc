@@ -1,8 +1,8 @@
 #include "library/check_stream.h"
 
 #include "library/blank_scan.h"
-#include "library/code_page.h"
-#include "library/number_text.h"
+#include "library/numbers/number_text.h"
+#include "library/text/code_page.h"
 #include "library/verdict.h"
 
 namespace realcheck {

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/char_set.h"
-#include "library/extended.h"
-#include "library/number_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/number_text.h"
 #include "library/platform/files.h"
 #include "library/platform/native.h"
-#include "library/short_text.h"
+#include "library/text/char_set.h"
+#include "library/text/short_text.h"
 #include "library/verdict_code.h"
 
 namespace realcheck {

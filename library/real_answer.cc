@@ -1,9 +1,9 @@
 #include "library/real_answer.h"
 
 #include "library/check_stream.h"
-#include "library/code_page.h"
-#include "library/extended.h"
-#include "library/number_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/number_text.h"
+#include "library/text/code_page.h"
 #include "library/verdict.h"
 
 namespace realcheck {

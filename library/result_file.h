@@ -4,7 +4,7 @@
 #define REALCHECK_LIBRARY_RESULT_FILE_H_
 
 #include "library/platform/native.h"
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

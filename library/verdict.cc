@@ -1,11 +1,11 @@
 #include "library/verdict.h"
 
 #include "library/check_stream.h"
-#include "library/code_page.h"
 #include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/result_file.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 #include "library/verdict_code.h"
 
 namespace realcheck {

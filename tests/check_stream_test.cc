@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "library/char_set.h"
-#include "library/code_page.h"
-#include "library/short_text.h"
+#include "library/text/char_set.h"
+#include "library/text/code_page.h"
+#include "library/text/short_text.h"
 #include "library/verdict.h"
 #include "tests/support/texts.h"
 

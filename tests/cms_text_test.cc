@@ -1,5 +1,5 @@
 // The form CMS is given text in: every one of the 256 bytes, and whole texts.
-#include "library/cms_text.h"
+#include "library/protocols/cms_text.h"
 
 #include <string>
 

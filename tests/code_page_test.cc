@@ -1,6 +1,6 @@
 // Code page 866: the library's table against two sources of its own (a table typed from another
 // codec and, where installed, the system's iconv), and the conversions of names and messages.
-#include "library/code_page.h"
+#include "library/text/code_page.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/texts.h"
 

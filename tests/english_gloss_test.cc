@@ -1,5 +1,5 @@
 // The English gloss of every verdict name and of every shape of comment the checker writes.
-#include "library/english_gloss.h"
+#include "library/protocols/english_gloss.h"
 
 #include <string>
 

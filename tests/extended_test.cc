@@ -1,4 +1,4 @@
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 #include <gtest/gtest.h>
 

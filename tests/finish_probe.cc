@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/short_text.h"
-#include "library/startup.h"
+#include "library/protocols/classic_startup.h"
+#include "library/text/short_text.h"
 #include "library/verdict.h"
 #include "tests/support/probe_pattern.h"
 

@@ -1,7 +1,7 @@
 // The checker judged in memory against the executable run on the same files: the exit status,
 // standard error's bytes (through a pipe, and on a terminal with its colours and bell) and the
 // result file's bytes must be the same, for the table of verdicts and for generated cases.
-#include "library/memory_judge.h"
+#include "library/protocols/memory_judge.h"
 
 #include <stdlib.h>
 

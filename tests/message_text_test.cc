@@ -1,5 +1,5 @@
 // The long message buffer: pieces kept whole or dropped whole, and text shown as a reader sees it.
-#include "library/message_text.h"
+#include "library/text/message_text.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The rule that the parser names for a refused token, and where it applies.
-#include "library/number_syntax.h"
+#include "library/numbers/number_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/number_text.h"
-#include "library/short_text.h"
+#include "library/numbers/number_text.h"
+#include "library/text/short_text.h"
 #include "tests/support/random.h"
 
 namespace realcheck {

@@ -3,7 +3,7 @@
 //
 // Expected bits come from exact rational arithmetic with one round-to-nearest-even to 64
 // significant bits per operation, done apart from this code; never from host literals.
-#include "library/number_text.h"
+#include "library/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "library/extended.h"
-#include "library/powers_of_ten.h"
-#include "library/short_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/powers_of_ten.h"
+#include "library/text/short_text.h"
 #include "tests/support/mismatch_report.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"

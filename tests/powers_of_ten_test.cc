@@ -1,4 +1,4 @@
-#include "library/powers_of_ten.h"
+#include "library/numbers/powers_of_ten.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 #include "tests/support/big_uint.h"
 #include "tests/support/extended_hex.h"
 #include "tests/support/x87_oracle.h"

@@ -1,5 +1,5 @@
 // ShortText keeps at most 255 characters, however it is built.
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 
 #include <string>
 #include <string_view>

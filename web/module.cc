@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "library/code_page.h"
-#include "library/memory_judge.h"
-#include "library/number_syntax.h"
+#include "library/numbers/number_syntax.h"
+#include "library/protocols/memory_judge.h"
+#include "library/text/code_page.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #define REALCHECK_LIBRARY_PLATFORM_COMMAND_LINE_H_
 
 #include "library/platform/native.h"
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck::platform {
 

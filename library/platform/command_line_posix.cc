@@ -1,5 +1,5 @@
-#include "library/code_page.h"
 #include "library/platform/command_line.h"
+#include "library/text/code_page.h"
 
 namespace realcheck::platform {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "library/code_page.h"
 #include "library/platform/command_line.h"
+#include "library/text/code_page.h"
 
 namespace realcheck::platform {
 

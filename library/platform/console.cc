@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "library/code_page.h"
 #include "library/platform/console_device.h"
+#include "library/text/code_page.h"
 
 namespace realcheck::platform {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 namespace realcheck {
 

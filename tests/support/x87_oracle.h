@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
     LDBL_MANT_DIG == 64

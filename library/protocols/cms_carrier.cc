@@ -1,12 +1,12 @@
-#include "library/cms_carrier.h"
+#include "library/protocols/cms_carrier.h"
 
 #include "library/check_stream.h"
-#include "library/cms_text.h"
-#include "library/code_page.h"
-#include "library/english_gloss.h"
 #include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
+#include "library/protocols/cms_text.h"
+#include "library/protocols/english_gloss.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

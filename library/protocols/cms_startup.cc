@@ -1,10 +1,10 @@
-#include "library/cms_startup.h"
+#include "library/protocols/cms_startup.h"
 
 #include "library/check_stream.h"
-#include "library/cms_carrier.h"
-#include "library/code_page.h"
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
+#include "library/protocols/cms_carrier.h"
+#include "library/text/code_page.h"
 #include "library/verdict.h"
 
 namespace realcheck {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "library/number_syntax.h"
-#include "library/short_text.h"
+#include "library/numbers/number_syntax.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

@@ -1,8 +1,8 @@
-#include "library/english_gloss.h"
+#include "library/protocols/english_gloss.h"
 
 #include <string_view>
 
-#include "library/code_page.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

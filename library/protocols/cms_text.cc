@@ -1,6 +1,6 @@
-#include "library/cms_text.h"
+#include "library/protocols/cms_text.h"
 
-#include "library/code_page.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "library/code_page.h"
-#include "library/short_text.h"
+#include "library/text/code_page.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

@@ -1,13 +1,13 @@
-#include "library/validator_carrier.h"
+#include "library/protocols/validator_carrier.h"
 
 #include <string>
 #include <string_view>
 
 #include "library/check_stream.h"
-#include "library/code_page.h"
-#include "library/english_gloss.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
+#include "library/protocols/english_gloss.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

@@ -3,7 +3,7 @@
 #ifndef REALCHECK_LIBRARY_VALIDATOR_STARTUP_H_
 #define REALCHECK_LIBRARY_VALIDATOR_STARTUP_H_
 
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

@@ -1,4 +1,4 @@
-#include "library/number_syntax.h"
+#include "library/numbers/number_syntax.h"
 
 namespace realcheck {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/extended.h"
-#include "library/short_text.h"
+#include "library/numbers/extended.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

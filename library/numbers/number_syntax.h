@@ -3,7 +3,7 @@
 #ifndef REALCHECK_LIBRARY_NUMBER_SYNTAX_H_
 #define REALCHECK_LIBRARY_NUMBER_SYNTAX_H_
 
-#include "library/number_text.h"
+#include "library/numbers/number_text.h"
 
 namespace realcheck {
 

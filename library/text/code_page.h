@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/short_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 namespace realcheck {
 

@@ -1,13 +1,13 @@
 // Tokens to Extended values and back. Every step computes in Extended with one rounding per
 // operation, in a fixed order, so that any machine gives the bits the x87 gives.
-#include "library/number_text.h"
+#include "library/numbers/number_text.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "library/powers_of_ten.h"
+#include "library/numbers/powers_of_ten.h"
 
 namespace realcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "library/powers_of_ten.h"
+#include "library/numbers/powers_of_ten.h"
 
 namespace realcheck {
 

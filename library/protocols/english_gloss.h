@@ -4,8 +4,8 @@
 #ifndef REALCHECK_LIBRARY_ENGLISH_GLOSS_H_
 #define REALCHECK_LIBRARY_ENGLISH_GLOSS_H_
 
-#include "library/message_text.h"
-#include "library/short_text.h"
+#include "library/text/message_text.h"
+#include "library/text/short_text.h"
 
 namespace realcheck {
 

@@ -4,7 +4,7 @@
 // Three layers: integer primitives; RoundAndPack, the one place where a result is rounded and
 // overflow is decided; the operations. Only integer arithmetic is used, so no host floating
 // type can round anything on the way.
-#include "library/extended.h"
+#include "library/numbers/extended.h"
 
 #include <bit>
 #include <cassert>

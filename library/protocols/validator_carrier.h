@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "library/message_text.h"
 #include "library/platform/native.h"
-#include "library/short_text.h"
+#include "library/text/message_text.h"
+#include "library/text/short_text.h"
 #include "library/verdict.h"
 
 namespace realcheck {

@@ -1,10 +1,10 @@
-#include "library/validator_startup.h"
+#include "library/protocols/validator_startup.h"
 
 #include "library/check_stream.h"
-#include "library/code_page.h"
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
-#include "library/validator_carrier.h"
+#include "library/protocols/validator_carrier.h"
+#include "library/text/code_page.h"
 #include "library/verdict.h"
 
 namespace realcheck {

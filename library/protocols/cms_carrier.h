@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "library/message_text.h"
+#include "library/text/message_text.h"
 #include "library/verdict.h"
 
 namespace realcheck {

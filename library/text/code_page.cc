@@ -1,4 +1,4 @@
-#include "library/code_page.h"
+#include "library/text/code_page.h"
 
 namespace realcheck {
 

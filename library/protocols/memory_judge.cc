@@ -1,16 +1,16 @@
-#include "library/memory_judge.h"
+#include "library/protocols/memory_judge.h"
 
 #include <cstdint>
 #include <type_traits>
 
-#include "library/char_set.h"
 #include "library/check_stream.h"
-#include "library/extended.h"
-#include "library/number_text.h"
+#include "library/numbers/extended.h"
+#include "library/numbers/number_text.h"
 #include "library/platform/memory.h"
+#include "library/protocols/classic_startup.h"
 #include "library/real_answer.h"
 #include "library/result_file.h"
-#include "library/startup.h"
+#include "library/text/char_set.h"
 #include "library/verdict.h"
 
 namespace realcheck {

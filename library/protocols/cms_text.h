@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/message_text.h"
+#include "library/text/message_text.h"
 
 namespace realcheck {
 
