@@ -1,0 +1,1 @@
+#include "library/compare/compare.h"

@@ -1,0 +1,74 @@
+// Numbers as the problem package format writes them, compared on their exact decimal values: no
+// binary rounding, any number of digits, exponents of any length, the same decision everywhere.
+#ifndef REALCHECK_LIBRARY_NUMBERS_DECIMAL_H_
+#define REALCHECK_LIBRARY_NUMBERS_DECIMAL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace realcheck {
+
+// The parts of a number of the grammar, as views into its token:
+//   [+-]? ( digits '.' digits? | '.' digits | digits ) ( [eE] [+-]? digits )?
+struct DecimalParts {
+  bool negative = false;
+  std::string_view integer;   // the digits before the point, possibly empty
+  std::string_view fraction;  // the digits after the point, possibly empty
+  bool exponent_negative = false;
+  std::string_view exponent;  // the exponent's digits, empty without an exponent
+};
+
+// Whether the whole token is a number of the grammar; fills `parts` when it is.
+bool ParseDecimal(std::string_view token, DecimalParts& parts);
+
+enum class ToleranceKind : uint8_t { kAbsolute, kRelative };
+
+// The tolerances a comparison allows: an absolute ε, a relative ε, or both (either may accept).
+struct DecimalTolerance {
+  bool has_absolute = false;
+  bool has_relative = false;
+  std::string absolute;  // the ε as written, a non-negative number of the grammar
+  std::string relative;
+};
+
+// Whether ε is a number of the grammar whose value is not negative (-0 is zero, and allowed).
+bool IsTolerance(std::string_view epsilon);
+
+// How close a pair came to its limit: log10(|s - a| / allowed) in thousandths, rounded towards
+// minus infinity. Only for reports (the closest call, the picture), never for the decision;
+// computed without host floating point, so it is the same on every machine. kIdentical for
+// |s - a| = 0; kBeyondLimit for a difference where nothing is allowed; other values are clamped
+// to within +-kClosenessRange.
+inline constexpr int64_t kIdentical = INT64_MIN;
+inline constexpr int64_t kBeyondLimit = INT64_MAX;
+inline constexpr int64_t kClosenessRange = int64_t{1} << 60;
+
+struct DecimalDecision {
+  bool accepted = false;
+  // The tolerance a message names: the one that accepted; on a rejection, the one that allowed
+  // the larger difference (absolute when they allow the same).
+  ToleranceKind applied = ToleranceKind::kAbsolute;
+  // Against the allowed difference of `applied`.
+  int64_t closeness = kIdentical;
+};
+
+// With s the output's value and a the answer's: accepted when |s - a| <= absolute ε, or when
+// |s - a| <= relative ε * |a|. At least one tolerance is set. Fast for the numbers contests
+// print; exact for all.
+DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
+                                const DecimalTolerance& tolerance);
+
+// |s - a|, exactly, as a decimal text (for instance "0.000001", "1e-400", "0"), cut to at most
+// `max_bytes` bytes with the cut marked, for messages.
+std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,
+                           size_t max_bytes);
+
+// The difference allowed by `kind`: ε itself, or ε * |a|, exactly, cut like DifferenceText.
+std::string AllowedText(const DecimalParts& answer, const DecimalTolerance& tolerance,
+                        ToleranceKind kind, size_t max_bytes);
+
+}  // namespace realcheck
+
+#endif  // REALCHECK_LIBRARY_NUMBERS_DECIMAL_H_
