@@ -1,6 +1,7 @@
 #include "library/verdict.h"
 
 #include "library/check_stream.h"
+#include "library/cxx17.h"
 #include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
@@ -9,7 +10,7 @@
 
 namespace realcheck {
 
-constinit ResultFileTarget ResultFile;
+REALCHECK_CONSTINIT ResultFileTarget ResultFile;
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr uint8_t kColorYellow = 14;
 constexpr unsigned kToneHz = 100;
 constexpr unsigned kToneMs = 30;
 
-constinit VerdictCarrier carrier = CarryOutVerdict;
+REALCHECK_CONSTINIT VerdictCarrier carrier = CarryOutVerdict;
 
 void FormResultFile(VerdictReport& report) {
   size_t& size = report.result_size;
