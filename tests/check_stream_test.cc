@@ -21,7 +21,7 @@
 #include "library/text/code_page.h"
 #include "library/text/short_text.h"
 #include "library/verdict.h"
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {

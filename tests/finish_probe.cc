@@ -12,7 +12,7 @@
 #include "library/protocols/classic_startup.h"
 #include "library/text/short_text.h"
 #include "library/verdict.h"
-#include "tests/support/probe_pattern.h"
+#include "tests/support/processes/probe_pattern.h"
 
 int main(int argc, char** argv) {
   realcheck::StartUpClassic(argc, argv);

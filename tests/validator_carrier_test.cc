@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {

@@ -11,11 +11,12 @@ import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
-  from '../support/judged_cases.mjs';
+  from '../support/browser/judged_cases.mjs';
 
 const [pageFolder, executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
-const { Browser } = await import(browserName === 'firefox' ? '../support/firefox.mjs'
-                                                           : '../support/chromium.mjs');
+const { Browser } = await import(browserName === 'firefox'
+  ? '../support/browser/firefox.mjs'
+  : '../support/browser/chromium.mjs');
 const executable = resolve(executableGiven);
 const { folder, cases } = dumpCases(dumper, 0);
 
