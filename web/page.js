@@ -252,15 +252,15 @@
     return 'line ' + span.line + ', column ' + span.column;
   }
 
-  function showMarks(run) {
+  function showMarks(difference, closest) {
     const places = { output: fieldPlaces('output'), answer: fieldPlaces('answer') };
     for (const name of ['output', 'answer']) {
       const marks = [];
       const notes = [];
-      for (const [kind, mark, words] of [['difference', run.difference, 'First difference'],
-                                         ['closest', run.closest, 'Closest call']]) {
-        if (mark === null || (kind === 'closest' && run.difference !== null &&
-                              mark.token === run.difference.token)) continue;
+      for (const [kind, mark, words] of [['difference', difference, 'First difference'],
+                                         ['closest', closest, 'Closest call']]) {
+        if (mark === null || (kind === 'closest' && difference !== null &&
+                              mark.token === difference.token)) continue;
         const where = mark[name];
         marks.push({ kind: kind, span: where, place: places[name].place });
         const note = span(kind, words + ': ' + placeText(where) +
@@ -286,7 +286,7 @@
   }
 
   let imageUrl = null;
-  function showImage(bytes) {
+  function showImage(bytes, outcome) {
     if (imageUrl !== null) URL.revokeObjectURL(imageUrl);
     imageUrl = null;
     const image = $('judge-image');
@@ -295,7 +295,7 @@
     none.hidden = bytes !== null;
     if (bytes === null) {
       image.removeAttribute('src');
-      none.textContent = 'Not written: no number was compared.';
+      none.textContent = outcome === 'failure' ? 'Not written.' : 'Not written: no number was compared.';
       return;
     }
     // As an image, which never runs a script that the picture might hold.
@@ -325,15 +325,25 @@
     const message = new TextDecoder().decode(run.message);
     $('judge-message').textContent = message;
     let closest = closestCallText(message);
+    // Marked where the message names it: a pair that only equals the answer's is no call.
+    const named = /^The (closest call|farthest beyond)/.test(closest);
     const plain = closest === '';
-    if (plain && run.closest === null) closest = 'None: no number was compared.';
-    else if (plain && run.difference !== null && run.closest.token === run.difference.token) {
-      closest = 'Token ' + run.closest.token + ', the first difference, went farthest beyond the tolerance.';
-    } else if (plain) closest = 'Token ' + run.closest.token + '.';
+    if (!plain) {
+      // as the message says it
+    } else if (run.outcome === 'failure') {
+      closest = "None: the comparison ended in a failure on the jury's side.";
+    } else if (run.numbers === 0) {
+      closest = 'None: no number was compared.';
+    } else if (run.difference !== null && run.closest !== null && run.closest.token === run.difference.token) {
+      closest = 'Token ' + run.closest.token + ', the first difference, is the farthest beyond the tolerance.';
+    } else {
+      closest = 'None named: every number is within the tolerance, and the message names a ' +
+                'closest call on acceptance.';
+    }
     $('closest-call').textContent = closest;
     $('closest-call').classList.toggle('absent', plain);
-    showImage(run.image);
-    showMarks(run);
+    showImage(run.image, run.outcome);
+    showMarks(run.difference, named ? run.closest : null);
   }
 
   function judge() {
