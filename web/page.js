@@ -232,12 +232,20 @@
     }
     // A last line feed still opens a line, as in the field.
     backdrop.append(text.slice(at) + '\u200b');
-    const border = field.offsetWidth - field.clientWidth;
-    backdrop.style.borderRightWidth = border > 2 ? border - 1 + 'px' : '';
+    fitBackdrop(name);
     const first = backdrop.querySelector('mark');
     if (first !== null && document.activeElement !== field) {
       field.scrollTop = Math.max(0, first.offsetTop - field.clientHeight / 3);
     }
+    backdrop.scrollTop = field.scrollTop;
+  }
+
+  // The field's scroll bar, when it has one, is room the backdrop's text must not take.
+  function fitBackdrop(name) {
+    const field = $(name);
+    const backdrop = $(name + '-backdrop');
+    const border = field.offsetWidth - field.clientWidth;
+    backdrop.style.borderRightWidth = border > 2 ? border - 1 + 'px' : '';
     backdrop.scrollTop = field.scrollTop;
   }
 
@@ -424,7 +432,10 @@
     });
     $(name + '-forget').addEventListener('click', () => typeInstead(name));
     const backdrop = $(name + '-backdrop');
-    if (backdrop !== null) field.addEventListener('scroll', () => { backdrop.scrollTop = field.scrollTop; });
+    if (backdrop !== null) {
+      field.addEventListener('scroll', () => { backdrop.scrollTop = field.scrollTop; });
+      new ResizeObserver(() => fitBackdrop(name)).observe(field);
+    }
   }
   $('arguments').addEventListener('input', judgeSoon);
   for (const choice of ['classic', 'compare']) {
