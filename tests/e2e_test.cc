@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/comparison_table.h"
-#include "tests/support/probe_pattern.h"
-#include "tests/support/scenario.h"
-#include "tests/support/texts.h"
+#include "tests/support/cases/comparison_table.h"
+#include "tests/support/processes/probe_pattern.h"
+#include "tests/support/processes/scenario.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 namespace {

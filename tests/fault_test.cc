@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "library/check_stream.h"
-#include "tests/support/launcher.h"
-#include "tests/support/scenario.h"
+#include "tests/support/processes/launcher.h"
+#include "tests/support/processes/scenario.h"
+#include "tests/support/processes/temp_dir.h"
 #include "tests/support/sweep.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 namespace {

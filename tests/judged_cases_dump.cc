@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/judged_cases.h"
+#include "tests/support/cases/judged_cases.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "library/numbers/extended.h"
 #include "library/numbers/powers_of_ten.h"
 #include "library/text/short_text.h"
-#include "tests/support/mismatch_report.h"
+#include "tests/support/numbers/mismatch_report.h"
+#include "tests/support/numbers/x87_oracle.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
-#include "tests/support/x87_oracle.h"
 
 namespace realcheck {
 namespace {

@@ -60,6 +60,24 @@ struct DecimalDecision {
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const DecimalTolerance& tolerance);
 
+// A tolerance read once, for comparing many pairs: CompareDecimals with it decides exactly as with
+// the DecimalTolerance it was made from, without reading each ε again for every pair.
+struct PreparedTolerance {
+  // One ε as coefficient * 10^exponent, when its digits fit 64 bits and its exponent is small
+  // (`fits`); otherwise only the exact path reads it, from `tolerance`.
+  struct Small {
+    bool fits = false;
+    uint64_t coefficient = 0;
+    int32_t exponent = 0;
+  };
+  DecimalTolerance tolerance;
+  Small absolute;
+  Small relative;
+};
+PreparedTolerance PrepareTolerance(const DecimalTolerance& tolerance);
+DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
+                                const PreparedTolerance& tolerance);
+
 // |s - a|, exactly, as a decimal text (for instance "0.000001", "1e-400", "0"), cut to at most
 // `max_bytes` bytes with the cut marked, for messages.
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,

@@ -8,7 +8,8 @@ import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { describe, dumpCases, inParallel, kForms, runExecutable } from '../support/judged_cases.mjs';
+import { describe, dumpCases, inParallel, kForms, runExecutable }
+  from '../support/browser/judged_cases.mjs';
 
 const [modulePath, executableGiven, dumper, countText = '3000'] = process.argv.slice(2);
 const executable = resolve(executableGiven);  // the runs happen in folders of their own

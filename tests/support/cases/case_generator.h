@@ -2,8 +2,8 @@
 // verdict: numbers that agree to within the tolerance or just miss it, in every notation the
 // checker reads; malformed, over-long and missing tokens; data after the number; control bytes,
 // code page 866 bytes and byte 26 in either file.
-#ifndef REALCHECK_TESTS_SUPPORT_CASE_GENERATOR_H_
-#define REALCHECK_TESTS_SUPPORT_CASE_GENERATOR_H_
+#ifndef REALCHECK_TESTS_SUPPORT_CASES_CASE_GENERATOR_H_
+#define REALCHECK_TESTS_SUPPORT_CASES_CASE_GENERATOR_H_
 
 #include <cmath>
 #include <cstdint>
@@ -132,4 +132,4 @@ class CaseGenerator {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_CASE_GENERATOR_H_
+#endif  // REALCHECK_TESTS_SUPPORT_CASES_CASE_GENERATOR_H_

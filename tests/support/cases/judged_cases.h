@@ -2,8 +2,8 @@
 // fail, and a generated family where numbers meet the tolerance, blanks, byte 26, control bytes,
 // long tokens and malformed text. The same index gives the same files on every machine, so that
 // the suites in C++ and in the browser judge the same cases.
-#ifndef REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_
-#define REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_
+#ifndef REALCHECK_TESTS_SUPPORT_CASES_JUDGED_CASES_H_
+#define REALCHECK_TESTS_SUPPORT_CASES_JUDGED_CASES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -158,4 +158,4 @@ inline JudgedFiles GeneratedCase(uint64_t index) {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_JUDGED_CASES_H_
+#endif  // REALCHECK_TESTS_SUPPORT_CASES_JUDGED_CASES_H_

@@ -1,13 +1,13 @@
 // The comparison table that every way of running the checker must pass: an output and an answer,
 // and the verdict the pair gets. The answer file is always named ans.txt, as the comments of the
 // jury's faults show.
-#ifndef REALCHECK_TESTS_SUPPORT_COMPARISON_TABLE_H_
-#define REALCHECK_TESTS_SUPPORT_COMPARISON_TABLE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_CASES_COMPARISON_TABLE_H_
+#define REALCHECK_TESTS_SUPPORT_CASES_COMPARISON_TABLE_H_
 
 #include <string>
 #include <vector>
 
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 
@@ -91,4 +91,4 @@ inline std::vector<ComparisonRow> ComparisonRows() {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_COMPARISON_TABLE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_CASES_COMPARISON_TABLE_H_

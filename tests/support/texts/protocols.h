@@ -3,15 +3,15 @@
 // lines, with the English gloss both carry. Needs REALCHECK_VALIDATOR_PATH and REALCHECK_CMS_PATH,
 // the built programs, defined by the build; REALCHECK_VALIDATOR and REALCHECK_CMS in the
 // environment point at other builds.
-#ifndef REALCHECK_TESTS_SUPPORT_PROTOCOLS_H_
-#define REALCHECK_TESTS_SUPPORT_PROTOCOLS_H_
+#ifndef REALCHECK_TESTS_SUPPORT_TEXTS_PROTOCOLS_H_
+#define REALCHECK_TESTS_SUPPORT_TEXTS_PROTOCOLS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/support/launcher.h"
-#include "tests/support/texts.h"
+#include "tests/support/processes/launcher.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 
@@ -182,4 +182,4 @@ inline const std::string kCmsUsage =
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_PROTOCOLS_H_
+#endif  // REALCHECK_TESTS_SUPPORT_TEXTS_PROTOCOLS_H_
