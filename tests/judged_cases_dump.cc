@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/cases/generated_cases.h"
 #include "tests/support/cases/judged_cases.h"
 
 namespace {
