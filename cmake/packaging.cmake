@@ -56,7 +56,8 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
         USE_SOURCE_PERMISSIONS)
 
-# The browser page, once the wasm preset has built it (.ci/web.sh does so before the packages):
+# The browser page, once the wasm preset has built it and REALCHECK_WEB_DIR names it (.ci/web.sh
+# builds it before cross.sh makes the packages):
 # beside the programs on Windows, with the package's shared data elsewhere.
 set(realcheck_web_files index.html page.css page.js realcheck.js)
 list(TRANSFORM realcheck_web_files PREPEND ${REALCHECK_WEB_DIR}/ OUTPUT_VARIABLE realcheck_web_paths)
@@ -68,8 +69,8 @@ if(EXISTS ${REALCHECK_WEB_DIR}/realcheck.js)
   endif()
   install(FILES ${realcheck_web_paths} DESTINATION ${realcheck_web_destination})
 else()
-  message(STATUS "The packages leave out the browser page: ${REALCHECK_WEB_DIR} has no module "
-                 "(cmake --workflow --preset wasm builds it)")
+  message(STATUS "The packages leave out the browser page: no module in REALCHECK_WEB_DIR "
+                 "(\"${REALCHECK_WEB_DIR}\"; cmake --workflow --preset wasm builds it)")
 endif()
 
 if(WIN32)
