@@ -39,11 +39,9 @@ trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; rm -rf "$work"' E
 "${wine[@]}" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 sed 's/^/   /' "$work/wineboot.log"
 
-# The packages carry the browser page that the wasm preset built, when there is one.
-page=${REALCHECK_WEB_DIR:-$root/build/wasm/web}
 for preset in aarch64 windows release; do
   step "Build: $preset"
-  cmake --preset "$preset" -DREALCHECK_WEB_DIR="$page" >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 

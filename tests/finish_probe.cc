@@ -15,7 +15,7 @@
 #include "tests/support/processes/probe_pattern.h"
 
 int main(int argc, char** argv) {
-  realcheck::StartUp(argc, argv);
+  realcheck::StartUpClassic(argc, argv);
 
   const char* verdict_text = std::getenv("REALCHECK_PROBE_VERDICT");
   const unsigned long code = verdict_text != nullptr ? std::strtoul(verdict_text, nullptr, 10) : 0;
