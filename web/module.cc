@@ -72,10 +72,14 @@ int realcheck_judge(size_t input_size, size_t output_size, size_t answer_size,
                                .result_file_named = true,
                                .terminal = terminal != 0};
   // In memory the result file is always written, so a run with one named gives the same verdict
-  // and keeps its name and comment. It comes first: each run reuses the buffers of the last.
-  last_english = EnglishOf(realcheck::JudgeInMemory(judged).result_file);
-  judged.result_file_named = result_file_named != 0;
+  // and keeps its name and comment. Without one named, such a run comes first: each run reuses
+  // the buffers of the last.
+  if (result_file_named == 0) {
+    last_english = EnglishOf(realcheck::JudgeInMemory(judged).result_file);
+    judged.result_file_named = false;
+  }
   last_run = realcheck::JudgeInMemory(judged);
+  if (result_file_named != 0) last_english = EnglishOf(last_run.result_file);
   return last_run.exit_status;
 }
 
