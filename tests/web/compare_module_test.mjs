@@ -1,22 +1,24 @@
 // The browser module's realcheck-compare under Node: on each case of the table, the exit status,
 // the message's first line and the marks typed in the table; with REALCHECK_COMPARE naming the
 // native program, also its judgemessage.txt and judgeimage.svg, byte for byte.
-//   node compare_module_test.mjs MODULE
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node compare_module_test.mjs
+// Without a page there, the suite is skipped.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { join } from 'node:path';
 import { before, test } from 'node:test';
 
+import { builtPage } from '../support/browser/built_page.mjs';
 import { inParallel } from '../support/browser/judged_cases.mjs';
 import { kCompareCases, kCompareOutcomes, runCompareProgram, splitArguments }
   from '../support/browser/compare_cases.mjs';
 
-const [modulePath] = process.argv.slice(2);
+const modulePath = join(builtPage(), 'realcheck.js');
 const program = process.env.REALCHECK_COMPARE;
 
 let checker;
 before(async () => {
-  checker = await createRequire(import.meta.url)(resolve(modulePath))();
+  checker = await createRequire(import.meta.url)(modulePath)();
 });
 
 const compared = (c) => checker.compare({ output: c.output, answer: c.answer, arguments: c.arguments });

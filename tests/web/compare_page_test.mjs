@@ -3,24 +3,27 @@
 // status, the jury's message as text and the marks in both fields that the table gives; where
 // REALCHECK_COMPARE names the native program, the message is its judgemessage.txt. A chosen file
 // is marked by its bytes, and a link fills the mode in.
-//   node compare_page_test.mjs PAGE_FOLDER [chromium|firefox]
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node compare_page_test.mjs [chromium|firefox]
+// Without a page there, the suite is skipped.
 // Firefox needs node --experimental-websocket on Node 20.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { builtPage } from '../support/browser/built_page.mjs';
 import { fieldEscapes, kCompareCases, kCompareOutcomes, runCompareProgram }
   from '../support/browser/compare_cases.mjs';
 
-const [pageFolder, browserName = 'chromium'] = process.argv.slice(2);
+const [browserName = 'chromium'] = process.argv.slice(2);
+const pageFolder = builtPage();
 const { Browser } = await import(browserName === 'firefox'
   ? '../support/browser/firefox.mjs'
   : '../support/browser/chromium.mjs');
 const program = process.env.REALCHECK_COMPARE;
-const pageUrl = pathToFileURL(join(resolve(pageFolder), 'index.html')).href;
+const pageUrl = pathToFileURL(join(pageFolder, 'index.html')).href;
 const folder = mkdtempSync(join(tmpdir(), 'realcheck-compare-page-'));
 
 let browser;
