@@ -293,6 +293,17 @@
     return first < 0 ? '' : lines.slice(first).join('\n').replace(/\n$/, '');
   }
 
+  // Why the message names no closest call.
+  function noClosestCall(run) {
+    if (run.outcome === 'failure') return "None: the comparison ended in a failure on the jury's side.";
+    if (run.numbers === 0) return 'None: no number was compared.';
+    if (run.difference !== null && run.closest !== null && run.closest.token === run.difference.token) {
+      return 'Token ' + run.closest.token + ', the first difference, is the farthest beyond the tolerance.';
+    }
+    return 'None named: every number is within the tolerance, and the message names a closest call ' +
+           'on acceptance.';
+  }
+
   let imageUrl = null;
   function showImage(bytes, outcome) {
     if (imageUrl !== null) URL.revokeObjectURL(imageUrl);
@@ -332,24 +343,11 @@
     // UTF-8 with every unsafe byte escaped already; set as text, never as markup.
     const message = new TextDecoder().decode(run.message);
     $('judge-message').textContent = message;
-    let closest = closestCallText(message);
+    const closest = closestCallText(message);
     // Marked where the message names it: a pair that only equals the answer's is no call.
     const named = /^The (closest call|farthest beyond)/.test(closest);
-    const plain = closest === '';
-    if (!plain) {
-      // as the message says it
-    } else if (run.outcome === 'failure') {
-      closest = "None: the comparison ended in a failure on the jury's side.";
-    } else if (run.numbers === 0) {
-      closest = 'None: no number was compared.';
-    } else if (run.difference !== null && run.closest !== null && run.closest.token === run.difference.token) {
-      closest = 'Token ' + run.closest.token + ', the first difference, is the farthest beyond the tolerance.';
-    } else {
-      closest = 'None named: every number is within the tolerance, and the message names a ' +
-                'closest call on acceptance.';
-    }
-    $('closest-call').textContent = closest;
-    $('closest-call').classList.toggle('absent', plain);
+    $('closest-call').textContent = closest || noClosestCall(run);
+    $('closest-call').classList.toggle('absent', closest === '');
     showImage(run.image, run.outcome);
     showMarks(run.difference, named ? run.closest : null);
   }
