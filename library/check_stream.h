@@ -10,6 +10,7 @@
 #include "library/platform/files.h"
 #include "library/platform/native.h"
 #include "library/text/char_set.h"
+#include "library/text/messages.h"
 #include "library/text/short_text.h"
 #include "library/verdict_code.h"
 
@@ -56,7 +57,7 @@ class CheckStream {
   Extended ReadNumber();
 
   // Output faults take the given verdict; faults of the jury's files fail the run, naming it.
-  [[noreturn]] void Reject(Verdict verdict, const ShortText& comment) const;
+  [[noreturn]] void Reject(Verdict verdict, const Comment& comment) const;
 
   // Ignores errors; does nothing for a stream that never opened a file.
   void Close();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "library/text/messages.h"
 #include "library/text/short_text.h"
 #include "library/verdict_code.h"
 
@@ -15,7 +16,7 @@ struct VerdictReport {
   // 0 to 4: the extra-output verdict is reported as a presentation error and unknown codes as
   // the failure verdict.
   Verdict code = VerdictFail;
-  ShortText name;
+  Message name = Message::kNameFail;
   // Palette index of the name on the console.
   uint8_t color = 7;
   // The colour is set before the name is shown, so it stays in force over the line end when the
@@ -23,7 +24,9 @@ struct VerdictReport {
   bool color_first = false;
   // The failure tone sounds before anything is written.
   bool tone = false;
-  ShortText comment;
+  Comment comment;
+  // The comment in Russian, as the result file and the console carry it.
+  ShortText comment_text;
   // A blank, the comment and a blank, cut to 255 characters.
   ShortText console_text;
   // The failure verdict ends at once, leaving the streams as they are.
@@ -31,7 +34,7 @@ struct VerdictReport {
 };
 
 // What a verdict and comment look like. Codes outside 0 to 5 describe the failure verdict.
-VerdictReport DescribeVerdict(Verdict verdict, const ShortText& comment);
+VerdictReport DescribeVerdict(Verdict verdict, const Comment& comment);
 
 // Carries a report out in one protocol's way and ends the run; it must not return.
 using VerdictCarrier = void (*)(const VerdictReport& report);
@@ -42,7 +45,7 @@ void SetVerdictCarrier(VerdictCarrier carrier);
 
 // Decides the verdict and ends the process through the carrier. An accepted answer is first
 // tested for data after it in the output file.
-[[noreturn]] void Finish(Verdict verdict, const ShortText& comment);
+[[noreturn]] void Finish(Verdict verdict, const Comment& comment);
 
 }  // namespace realcheck
 

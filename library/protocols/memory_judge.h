@@ -7,6 +7,7 @@
 
 #include "library/numbers/number_syntax.h"
 #include "library/text/short_text.h"
+#include "library/verdict.h"
 
 namespace realcheck {
 
@@ -30,6 +31,9 @@ struct JudgedRun {
   std::string_view console;  // standard error's bytes; valid until the next run
   bool result_file_written = false;
   std::string_view result_file;
+  // The verdict as the run reported it, with the name and comment that the judges' programs
+  // gloss in English.
+  VerdictReport report;
   // The first token the number syntax refused, with the rule that refused it, when the run
   // read one: the answer's first token, or else the output's.
   bool token_refused = false;

@@ -6,14 +6,12 @@
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/protocols/console_line.h"
-#include "library/protocols/english_gloss.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 
 namespace realcheck {
 
 namespace {
 
-constexpr ShortText kCannotWriteJudgeMessage = Cp866(u8"Невозможно создать файл результатов");
 constexpr std::string_view kJudgeMessageFile = "judgemessage.txt";
 
 // The judge message's file, for one run.
@@ -39,7 +37,7 @@ uint8_t ValidatorExitStatus(Verdict code) {
 
 MessageText JudgeMessage(const VerdictReport& report) {
   MessageText message;
-  AppendShown(message, report.name.view());
+  AppendShown(message, RussianText(report.name).view());
   AppendShown(message, report.console_text.view());
   message.Append("\n");
   AppendShown(message, EnglishLine(report.name, report.comment).view());
@@ -70,7 +68,7 @@ void CarryOutValidatorVerdict(const VerdictReport& report) {
     const MessageText message = JudgeMessage(report);
     if (!platform::WriteNewFile(feedback.path.c_str(), message.view().data(), message.size())) {
       feedback.failed = true;
-      Finish(VerdictFail, Join(kCannotWriteJudgeMessage, " (", feedback.name, ")"));
+      Finish(VerdictFail, NamingFile(Comment{Message::kCannotCreateResult}, feedback.name));
     }
   }
   ShowVerdictLine(report, true);
