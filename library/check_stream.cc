@@ -61,7 +61,6 @@ void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& open
                          StreamRole role) {
   name_ = name;
   role_ = role;
-  refusal_ = {};
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
@@ -139,16 +138,19 @@ Extended CheckStream::ReadNumber() {
   const ShortText token = ReadToken(BlankChars, BlankChars);
   const ParsedNumber number = ParseNumber(token);
   if (!number.accepted) {
-    refusal_ = number.rejection;
-    refused_token_ = token;
-    Reject(VerdictPresentation, Comment{Message::kNotANumber, token});
+    RefusedToken refused;
+    refused.rejection = number.rejection;
+    refused.in_answer = role_ == RoleAnswer;
+    refused.token = token;
+    Reject(VerdictPresentation, Comment{Message::kNotANumber, token}, refused);
   }
   return number.value;
 }
 
-void CheckStream::Reject(Verdict verdict, const Comment& comment) const {
-  if (role_ == RoleOutput) Finish(verdict, comment);
-  Finish(VerdictFail, NamingFile(comment, name_));
+void CheckStream::Reject(Verdict verdict, const Comment& comment,
+                         const RefusedToken& refused) const {
+  if (role_ == RoleOutput) Finish(verdict, comment, refused);
+  Finish(VerdictFail, NamingFile(comment, name_), refused);
 }
 
 void CheckStream::Close() {

@@ -60,7 +60,7 @@ VerdictReport DescribeVerdict(Verdict verdict, const Comment& comment) {
 
 void SetVerdictCarrier(VerdictCarrier carrier) { chosen_carrier = carrier; }
 
-void Finish(Verdict verdict, const Comment& comment_given) {
+void Finish(Verdict verdict, const Comment& comment_given, const RefusedToken& refused) {
   // Our own copy: the caller's text may belong to something the checks below change.
   const Comment comment = comment_given;
 
@@ -70,7 +70,11 @@ void Finish(Verdict verdict, const Comment& comment_given) {
     if (!OutputStream.AtEnd()) Finish(VerdictExtraOutput, Comment{Message::kExtraOutput});
   }
 
-  if (chosen_carrier != nullptr) chosen_carrier(DescribeVerdict(verdict, comment));
+  if (chosen_carrier != nullptr) {
+    VerdictReport report = DescribeVerdict(verdict, comment);
+    report.refused = refused;
+    chosen_carrier(report);
+  }
   // A carrier always ends the run; should one ever return, or none be chosen, the run still ends
   // as a failure.
   platform::EndProcess(VerdictFail);

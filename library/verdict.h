@@ -5,11 +5,23 @@
 
 #include <cstdint>
 
+#include "library/numbers/number_text.h"
 #include "library/text/messages.h"
 #include "library/text/short_text.h"
 #include "library/verdict_code.h"
 
 namespace realcheck {
+
+// The token that the number syntax refused, when that ended the run, and the rule that refused
+// it: what the page shows beside the verdict.
+struct RefusedToken {
+  // kAccepted when no refused token ended the run; the rest then means nothing.
+  NumberRejection rejection;
+  bool in_answer = false;  // rather than in the output
+  ShortText token;
+
+  bool refused() const { return rejection.rule != NumberRule::kAccepted; }
+};
 
 // Everything a verdict looks like, decided before anything is written.
 struct VerdictReport {
@@ -31,6 +43,7 @@ struct VerdictReport {
   ShortText console_text;
   // The failure verdict ends at once, leaving the streams as they are.
   bool closes_streams = true;
+  RefusedToken refused;
 };
 
 // What a verdict and comment look like. Codes outside 0 to 5 describe the failure verdict.
@@ -44,8 +57,10 @@ using VerdictCarrier = void (*)(const VerdictReport& report);
 void SetVerdictCarrier(VerdictCarrier carrier);
 
 // Decides the verdict and ends the process through the carrier. An accepted answer is first
-// tested for data after it in the output file.
-[[noreturn]] void Finish(Verdict verdict, const Comment& comment);
+// tested for data after it in the output file. `refused` is the token whose refusal ends the
+// run, if one does.
+[[noreturn]] void Finish(Verdict verdict, const Comment& comment,
+                         const RefusedToken& refused = RefusedToken());
 
 }  // namespace realcheck
 

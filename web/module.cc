@@ -69,14 +69,16 @@ size_t realcheck_result_size() { return last_run.result_file.size(); }
 
 // 0: no token refused; 1: the answer's; 2: the output's.
 int realcheck_token_refused() {
-  if (!last_run.token_refused) return 0;
-  return last_run.refused_in_answer ? 1 : 2;
+  if (!last_run.report.refused.refused()) return 0;
+  return last_run.report.refused.in_answer ? 1 : 2;
 }
-const char* realcheck_refused_token() { return last_run.refused_token.data(); }
-size_t realcheck_refused_token_size() { return last_run.refused_token.size(); }
-int realcheck_rule() { return static_cast<int>(last_run.rejection.rule); }
-size_t realcheck_rule_at() { return last_run.rejection.at; }
-const char* realcheck_rule_text() { return realcheck::DescribeNumberRule(last_run.rejection.rule); }
+const char* realcheck_refused_token() { return last_run.report.refused.token.data(); }
+size_t realcheck_refused_token_size() { return last_run.report.refused.token.size(); }
+int realcheck_rule() { return static_cast<int>(last_run.report.refused.rejection.rule); }
+size_t realcheck_rule_at() { return last_run.report.refused.rejection.at; }
+const char* realcheck_rule_text() {
+  return realcheck::DescribeNumberRule(last_run.report.refused.rejection.rule);
+}
 
 // Converts `size` bytes at `bytes` from code page 866 to UTF-8; the text is at realcheck_text.
 size_t realcheck_text_from_cp866(const uint8_t* bytes, size_t size) {

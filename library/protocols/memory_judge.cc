@@ -66,17 +66,7 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   run.console = memory::ConsoleBytes();
   run.result_file_written = memory::ResultFileWritten();
   run.result_file = memory::ResultFileBytes();
-
-  // The answer is read first, and a refused token ends the run: one stream at most has refused
-  // one. Every run opens all three streams, as the files it serves always open and read.
-  for (const CheckStream* stream : {&AnswerStream, &OutputStream}) {
-    if (stream->refusal().rule == NumberRule::kAccepted) continue;
-    run.token_refused = true;
-    run.refused_in_answer = stream == &AnswerStream;
-    run.refused_token = stream->refused_token();
-    run.rejection = stream->refusal();
-    break;
-  }
+  judged_run = nullptr;
   return run;
 }
 
