@@ -3,6 +3,7 @@
 #include <string>
 
 #include "library/check_stream.h"
+#include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/protocols/console_line.h"
@@ -71,7 +72,9 @@ void CarryOutValidatorVerdict(const VerdictReport& report) {
       Finish(VerdictFail, NamingFile(Comment{Message::kCannotCreateResult}, feedback.name));
     }
   }
-  ShowVerdictLine(report, true);
+  // The judge appends standard error to the jury's view of the judge message, which then held
+  // the line twice: it goes only to a person at a terminal.
+  if (platform::ConsoleIsTerminal()) ShowVerdictLine(report, true);
   if (report.closes_streams) CloseStreams();
   platform::EndProcess(ValidatorExitStatus(report.code));
 }
