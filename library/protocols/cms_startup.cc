@@ -14,7 +14,12 @@ void StartUpCms(int argc, char** argv) {
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 
-  if (platform::ArgumentCount() != 3) {
+  // The task type that serves both batch and output-only tasks names which one it runs as; the
+  // decision is the same for both.
+  const int count = platform::ArgumentCount();
+  const bool task_kind_named = count == 4 && (platform::ArgumentText(4) == ShortText("batch") ||
+                                              platform::ArgumentText(4) == ShortText("outputonly"));
+  if (count != 3 && !task_kind_named) {
     constexpr ShortText kParameters("<INPUT-FILE> <CORRECT-OUTPUT> <CONTESTANT-OUTPUT>");
     Finish(VerdictFail, Comment{Message::kUsage, kParameters});
   }
