@@ -3,11 +3,16 @@
 # static at file scope) and fails when there is one: the output_validator source joins the files
 # into one translation unit, where two such names collide. Files of different platform sides
 # (_posix, _windows, _memory) are never joined, so they may share names.
-#   sh internal_names.sh LIBRARY_DIR
+#   sh internal_names.sh LIBRARY_DIR [FOLDER_LEFT_OUT...]
 set -eu
 library=${1:?the library folder}
+shift
+# The folders left out become find's pruning words, in place of the arguments.
+count=$#
+for folder in "$@"; do set -- "$@" -path "$library/$folder" -prune -o; done
+shift "$count"
 
-find "$library" -name '*.cc' | sort | xargs awk '
+find "$library" "$@" -name '*.cc' -print | sort | xargs awk '
   FNR == 1 {
     inside = 0
     side = "common"
