@@ -180,8 +180,8 @@ TEST(MemoryJudgeTest, NamesTheRefusedToken) {
   }
 }
 
-// Which file's token was refused, the token and its rule: the answer is read first, so its
-// refusal is the one named when both files hold one.
+// Which file's token was refused, the token and its rule, and the run's status: the answer is
+// read first, so its refusal is the one named when both files hold one.
 struct RefusalRow {
   const char* name;
   std::string_view output;
@@ -190,20 +190,22 @@ struct RefusalRow {
   bool in_answer;
   std::string_view token;
   NumberRule rule;
+  int status;
 };
 
 TEST(MemoryJudgeTest, NamesTheRefusedTokenItsFileAndRule) {
   constexpr RefusalRow kRows[] = {
-      {"Output", "two", "2", true, false, "two", NumberRule::kNoDigitOrPoint},
-      {"Answer", "2", "2e", true, true, "2e", NumberRule::kExponentIncomplete},
-      {"BothNamesTheAnswer", "x", "1,5", true, true, "1,5", NumberRule::kCharactersLeftOver},
+      {"Output", "two", "2", true, false, "two", NumberRule::kNoDigitOrPoint, 3},
+      {"Answer", "2", "2e", true, true, "2e", NumberRule::kExponentIncomplete, 4},
+      {"BothNamesTheAnswer", "x", "1,5", true, true, "1,5", NumberRule::kCharactersLeftOver, 4},
       {"OutputPastTheRange", "1e-49980", "0", true, false, "1e-49980",
-       NumberRule::kExponentOutOfRange},
-      {"NoneWhenAccepted", "2", "2", false, false, "", NumberRule::kAccepted},
-      {"NoneWhenTheOutputEnds", "", "2", false, false, "", NumberRule::kAccepted},
+       NumberRule::kExponentOutOfRange, 3},
+      {"NoneWhenAccepted", "2", "2", false, false, "", NumberRule::kAccepted, 0},
+      {"NoneWhenTheOutputEnds", "", "2", false, false, "", NumberRule::kAccepted, 3},
   };
   for (const RefusalRow& row : kRows) {
     const JudgedRun run = JudgeInMemory({.output = row.output, .answer = row.answer});
+    EXPECT_EQ(run.exit_status, row.status) << row.name;
     const RefusedToken& refused = run.report.refused;
     EXPECT_EQ(refused.refused(), row.refused) << row.name;
     EXPECT_EQ(refused.rejection.rule, row.rule) << row.name;
