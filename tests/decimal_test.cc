@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,41 @@ TEST(ParseDecimalTest, RefusesWhatIsNotANumberOfTheGrammar) {
   for (const std::string& token : refused) {
     DecimalParts parts;
     EXPECT_FALSE(ParseDecimal(token, parts)) << token;
+  }
+}
+
+// Tokens of every length up to 40, each alone in a buffer of its own size (so that the
+// sanitizers see any read beyond it) or followed by more digits that must not count.
+TEST(ParseDecimalTest, ReadsTheTokenAndNothingBeyondIt) {
+  const std::string digits = "98765432109876543210987654321098765432101234";
+  for (size_t length = 1; length <= 40; ++length) {
+    for (const std::string& token :
+         {digits.substr(0, length), "-" + digits.substr(0, length) + ".",
+          "0." + digits.substr(0, length), "." + digits.substr(0, length) + "e-7",
+          digits.substr(0, length) + "E+1" + std::string(length % 6, '0')}) {
+      SCOPED_TRACE(token);
+      const std::unique_ptr<char[]> alone(new char[token.size()]);
+      std::memcpy(alone.get(), token.data(), token.size());
+      const std::string followed = token + "123456789";
+      for (const std::string_view view : {std::string_view(alone.get(), token.size()),
+                                          std::string_view(followed).substr(0, token.size())}) {
+        DecimalParts parts;
+        ASSERT_TRUE(ParseDecimal(view, parts));
+        DecimalParts unread = parts;
+        unread.small = DecimalParts::Small::kUnread;
+        const DecimalParts same = Parts(token);
+        for (const DecimalParts& read : {parts, unread}) {
+          EXPECT_TRUE(CompareDecimals(read, same, Tolerance("0", "")).accepted);
+          EXPECT_EQ(DifferenceText(read, Parts("0"), 200), DifferenceText(same, Parts("0"), 200));
+        }
+        const std::string one_more =
+            token.substr(0, token.find_first_of("eE")) +
+            (token.find('.') == std::string::npos ? ".1" : "1") +
+            token.substr(std::min(token.size(), token.find_first_of("eE")));
+        EXPECT_FALSE(CompareDecimals(parts, Parts(one_more), Tolerance("0", "")).accepted)
+            << one_more;
+      }
+    }
   }
 }
 
@@ -416,9 +453,12 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
         Oracle(c.output), Oracle(c.answer), OracleTolerance(c.absolute, absolute_storage),
         OracleTolerance(c.relative, relative_storage));
     const DecimalTolerance tolerance = Tolerance(c.absolute, c.relative);
+    DecimalParts output = Parts(c.output);
+    DecimalParts answer = Parts(c.answer);
+    if (i % 3 == 0) output.small = answer.small = DecimalParts::Small::kUnread;
     const DecimalDecision decision =
-        i % 2 == 0 ? CompareDecimals(Parts(c.output), Parts(c.answer), tolerance)
-                   : CompareDecimals(Parts(c.output), Parts(c.answer), PrepareTolerance(tolerance));
+        i % 2 == 0 ? CompareDecimals(output, answer, tolerance)
+                   : CompareDecimals(output, answer, PrepareTolerance(tolerance));
     accepted += expected.accepted ? 1 : 0;
     const ToleranceKind applied = expected.absolute_applied ? kAbs : kRel;
     bool closeness_right = true;

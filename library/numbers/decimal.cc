@@ -6,6 +6,7 @@
 #include "library/numbers/decimal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +18,98 @@ namespace {
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 uint32_t DigitValue(char c) { return static_cast<uint32_t>(c - '0'); }
 
-const char* SkipDigits(const char* p, const char* end) {
-  while (p != end && IsDigit(*p)) ++p;
-  return p;
+// Eight bytes as a little-endian word, the first in the lowest byte, whatever the host's order.
+uint64_t LoadEight(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  return word;
 }
+
+int CountTrailingZeros(uint64_t x) {  // x != 0
+#if defined(__GNUC__)
+  return __builtin_ctzll(x);
+#else
+  int count = 0;
+  for (; (x & 1) == 0; x >>= 1) ++count;
+  return count;
+#endif
+}
+
+// Nonzero in the lowest byte that is not an ASCII digit, and zero below it: a digit's high half
+// is 3, and still 3 after adding 6. A carry out of a byte comes only from one above 0xF9, itself
+// not a digit, and only changes the bytes above it.
+uint64_t NonDigits(uint64_t word) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+  constexpr uint64_t kThrees = 0x3030303030303030;
+  return ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606) & kHigh) ^ kThrees);
+}
+
+// The value of eight digits, the first the most significant: pairs, then fours, then all.
+uint32_t EightDigitsValue(uint64_t word) {
+  word -= 0x3030303030303030;
+  word = word * 10 + (word >> 8);
+  word = (((word & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+          (((word >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+         32;
+  return static_cast<uint32_t>(word);
+}
+
+constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+
+// A token read a word at a time. Near its end the last eight bytes of the token are read instead,
+// shifted so that the wanted ones come first: never a byte outside the token.
+class TokenWords {
+ public:
+  TokenWords(const char* begin, const char* end) : begin_(begin), end_(end) {}
+
+  // The first byte from p on that is not a digit, or the end.
+  const char* SkipDigits(const char* p) const {
+    for (; end_ - p >= 8; p += 8) {
+      const uint64_t non_digits = NonDigits(LoadEight(p));
+      if (non_digits != 0) return p + CountTrailingZeros(non_digits) / 8;
+    }
+    if (p == end_) return p;
+    if (end_ - begin_ >= 8) {
+      // The bytes past the end read as zero bytes, which are not digits.
+      return p + CountTrailingZeros(NonDigits(Tail(p))) / 8;
+    }
+    while (p != end_ && IsDigit(*p)) ++p;
+    return p;
+  }
+
+  // value * 10^count + the value of the `count` digits at p.
+  uint64_t Accumulate(const char* p, size_t count, uint64_t value) const {
+    for (; count >= 8; p += 8, count -= 8) {
+      value = value * 100000000 + EightDigitsValue(LoadEight(p));
+    }
+    if (count == 0) return value;
+    uint64_t word;
+    if (end_ - p >= 8) {
+      word = LoadEight(p);
+    } else if (end_ - begin_ >= 8) {
+      word = Tail(p);
+    } else {
+      for (; count > 0; ++p, --count) value = value * 10 + DigitValue(*p);
+      return value;
+    }
+    // The digits moved up, zeros put before them.
+    const unsigned missing = 8 * (8 - static_cast<unsigned>(count));
+    word = (word << missing) | (uint64_t{0x3030303030303030} >> (64 - missing));
+    return value * kPowersOfTen[count] + EightDigitsValue(word);
+  }
+
+ private:
+  // The bytes from p (fewer than 8 before the end) in the low bytes, zeros above.
+  uint64_t Tail(const char* p) const {
+    return LoadEight(end_ - 8) >> (8 * (8 - static_cast<unsigned>(end_ - p)));
+  }
+  const char* begin_;
+  const char* end_;
+};
 
 std::string_view StripLeadingZeros(std::string_view digits) {
   size_t i = 0;
@@ -729,7 +818,7 @@ std::string FormatRuns(const Runs& runs, const ExponentMap& map, size_t max_byte
   if (runs.IsZero()) return CutText("0", max_bytes);
   const int64_t count = runs.Count();
   const int64_t magnitude = map.Saturated(runs.magnitude);
-  const auto budget = static_cast<int64_t>(std::min<size_t>(max_bytes, size_t{1} << 40));
+  const auto budget = static_cast<int64_t>(std::min<uint64_t>(max_bytes, uint64_t{1} << 40));
   std::string text;
   if (magnitude >= -5 && magnitude <= 21) {
     const int64_t length = magnitude <= 0      ? 2 - magnitude + count
@@ -816,7 +905,19 @@ struct FastNumber {
   int32_t exponent = 0;      // of its last digit, within +-(2^24 + 10^4)
 };
 
+// value * 10^n + the n digits.
+uint64_t Accumulate(std::string_view digits, uint64_t value) {
+  for (char c : digits) value = value * 10 + DigitValue(c);
+  return value;
+}
+
 bool ReadFast(const DecimalParts& parts, FastNumber& number) {
+  if (parts.small != DecimalParts::Small::kUnread) {
+    number.negative = parts.negative;
+    number.coefficient = parts.small_coefficient;
+    number.exponent = parts.small_exponent;
+    return parts.small == DecimalParts::Small::kFits;
+  }
   int32_t exponent = 0;
   if (!parts.exponent.empty()) {
     const std::string_view written = StripLeadingZeros(parts.exponent);
@@ -825,19 +926,12 @@ bool ReadFast(const DecimalParts& parts, FastNumber& number) {
     if (parts.exponent_negative) exponent = -exponent;
   }
   if (parts.fraction.size() > (size_t{1} << 24)) return false;
-  uint64_t coefficient = 0;
-  int significant = 0;
-  // Counted from the first digit that is not zero, whatever the digits make.
-  for (char c : parts.integer) {
-    const uint32_t digit = DigitValue(c);
-    if ((significant != 0 || digit != 0) && ++significant > 19) return false;
-    coefficient = coefficient * 10 + digit;
-  }
-  for (char c : parts.fraction) {
-    const uint32_t digit = DigitValue(c);
-    if ((significant != 0 || digit != 0) && ++significant > 19) return false;
-    coefficient = coefficient * 10 + digit;
-  }
+  // At most 19 digits from the first that is not zero: below 10^19.
+  const std::string_view integer = StripLeadingZeros(parts.integer);
+  const std::string_view fraction = parts.fraction;
+  const std::string_view significant = integer.empty() ? StripLeadingZeros(fraction) : fraction;
+  if (integer.size() + significant.size() > 19) return false;
+  const uint64_t coefficient = Accumulate(significant, Accumulate(integer, 0));
   number.negative = parts.negative;
   number.coefficient = coefficient;
   number.exponent = exponent - static_cast<int32_t>(parts.fraction.size());
@@ -965,33 +1059,60 @@ ExactSet ReadPair(const DecimalParts& output, const DecimalParts& answer) {
 bool ParseDecimal(std::string_view token, DecimalParts& parts) {
   const char* p = token.data();
   const char* const end = p + token.size();
-  DecimalParts result;
+  const TokenWords words(p, end);
+  // Written field by field straight into `parts`: a local copy, or a whole new value, costs
+  // more than the rest of the work on a short token.
+  DecimalParts& result = parts;
+  result.negative = false;
+  result.fraction = std::string_view();
+  result.exponent_negative = false;
+  result.exponent = std::string_view();
+  result.small = DecimalParts::Small::kTooLong;
   if (p != end && (*p == '+' || *p == '-')) {
     result.negative = *p == '-';
     ++p;
   }
   const char* const integer = p;
-  p = SkipDigits(p, end);
+  p = words.SkipDigits(p);
   result.integer = std::string_view(integer, static_cast<size_t>(p - integer));
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    p = SkipDigits(p, end);
+    p = words.SkipDigits(p);
     result.fraction = std::string_view(fraction, static_cast<size_t>(p - fraction));
   }
   if (result.integer.empty() && result.fraction.empty()) return false;
+  int32_t exponent = 0;
+  bool short_exponent = true;
   if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
     if (p != end && (*p == '+' || *p == '-')) {
       result.exponent_negative = *p == '-';
       ++p;
     }
-    const char* const exponent = p;
-    p = SkipDigits(p, end);
-    if (p == exponent) return false;
-    result.exponent = std::string_view(exponent, static_cast<size_t>(p - exponent));
+    const char* const digits = p;
+    p = words.SkipDigits(p);
+    if (p == digits) return false;
+    result.exponent = std::string_view(digits, static_cast<size_t>(p - digits));
+    const std::string_view written = StripLeadingZeros(result.exponent);
+    short_exponent = written.size() <= 4;
+    for (size_t i = 0; short_exponent && i < written.size(); ++i) {
+      exponent = exponent * 10 + static_cast<int32_t>(DigitValue(written[i]));
+    }
+    if (result.exponent_negative) exponent = -exponent;
   }
   if (p != end) return false;
-  parts = result;
+  // The fast path's form: at most 19 digits from the first that is not zero, below 10^19.
+  const std::string_view significant_integer = StripLeadingZeros(result.integer);
+  const std::string_view significant_fraction =
+      significant_integer.empty() ? StripLeadingZeros(result.fraction) : result.fraction;
+  if (short_exponent && significant_integer.size() + significant_fraction.size() <= 19 &&
+      result.fraction.size() <= (size_t{1} << 24)) {
+    result.small = DecimalParts::Small::kFits;
+    result.small_coefficient = words.Accumulate(
+        significant_fraction.data(), significant_fraction.size(),
+        words.Accumulate(significant_integer.data(), significant_integer.size(), 0));
+    result.small_exponent = exponent - static_cast<int32_t>(result.fraction.size());
+  }
   return true;
 }
 
