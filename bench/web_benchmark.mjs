@@ -8,7 +8,7 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { Browser } from '../tests/support/chromium.mjs';
+import { Browser } from '../tests/support/browser/chromium.mjs';
 
 const pageFolder = resolve(process.argv[2] || 'build/wasm/web');
 const module = readFileSync(join(pageFolder, 'realcheck.js'));

@@ -4,6 +4,6 @@
 #include "library/real_answer.h"
 
 int main(int argc, char** argv) {
-  realcheck::StartUp(argc, argv);
+  realcheck::StartUpClassic(argc, argv);
   realcheck::CheckRealAnswer();
 }

@@ -3,9 +3,14 @@
 # Windows. Both carry the project's version.
 include(GNUInstallDirs)
 
-# What is installed: a further program, or a further page in doc/, is one more word here.
+# What is installed: a further program, manual page or document is one more word here. The
+# documents are those the README links, by their paths in the sources; the README comes first.
 set(realcheck_programs realcheck realcheck-validator realcheck-cms)
 set(realcheck_man_pages realcheck.1 realcheck-validator.1 realcheck-cms.1)
+set(realcheck_documents doc/testing-system.md doc/judges.md doc/page.md doc/faults.md
+                        doc/building.md doc/layout.md bench/README.md)
+# The pictures that doc/page.md shows.
+file(GLOB realcheck_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/web/*.png)
 
 # Nobody answers mail for the project yet: a reserved domain that can never deliver.
 set(realcheck_maintainer "realcheck developers <maintainers@realcheck.invalid>")
@@ -50,27 +55,37 @@ if(WIN32)
   string(SUBSTRING "${readme}" ${end} -1 after)
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/README.md "${before}${first_commands}${after}")
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.md DESTINATION ${realcheck_doc_dir})
-else()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${realcheck_doc_dir})
+  foreach(document IN LISTS realcheck_documents)
+    get_filename_component(folder ${document} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${document} DESTINATION ${realcheck_doc_dir}/${folder})
+  endforeach()
 endif()
+install(FILES ${realcheck_pictures} DESTINATION ${realcheck_doc_dir}/doc/web)
+# Modes of their own, not the checkout's, which follow its umask.
+set(realcheck_file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(realcheck_program_mode ${realcheck_file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
-        USE_SOURCE_PERMISSIONS)
+        FILE_PERMISSIONS ${realcheck_file_mode} DIRECTORY_PERMISSIONS ${realcheck_program_mode}
+        PATTERN run.sh PERMISSIONS ${realcheck_program_mode})
 
-# The browser page, once the wasm preset has built it (.ci/web.sh does so before the packages):
-# beside the programs on Windows, with the package's shared data elsewhere.
+# The browser page, when the wasm preset has built it by the time of the install or the package,
+# whether before this build was configured or after: beside the programs on Windows, with the
+# package's shared data elsewhere.
 set(realcheck_web_files index.html page.css page.js realcheck.js)
 list(TRANSFORM realcheck_web_files PREPEND ${REALCHECK_WEB_DIR}/ OUTPUT_VARIABLE realcheck_web_paths)
-if(EXISTS ${REALCHECK_WEB_DIR}/realcheck.js)
-  if(WIN32)
-    set(realcheck_web_destination web)
-  else()
-    set(realcheck_web_destination ${CMAKE_INSTALL_DATADIR}/realcheck/web)
-  endif()
-  install(FILES ${realcheck_web_paths} DESTINATION ${realcheck_web_destination})
+if(WIN32)
+  set(realcheck_web_destination web)
 else()
-  message(STATUS "The packages leave out the browser page: ${REALCHECK_WEB_DIR} has no module "
-                 "(cmake --workflow --preset wasm builds it)")
+  set(realcheck_web_destination ${CMAKE_INSTALL_DATADIR}/realcheck/web)
 endif()
+# Decided when installing, so that a package without the page holds no empty folder for it
+# (file(INSTALL) puts DESTDIR before the prefix itself).
+list(JOIN realcheck_web_paths "\" \"" quoted_web_paths)
+set(quoted_web_paths "\"${quoted_web_paths}\"")
+install(CODE "if(EXISTS \"${REALCHECK_WEB_DIR}/realcheck.js\")
+  file(INSTALL ${quoted_web_paths}
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${realcheck_web_destination}\")
+endif()")
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${realcheck_doc_dir})
@@ -86,6 +101,22 @@ else()
                        DEPENDS ${source})
     add_custom_target(${target} ALL DEPENDS ${source}.gz)
   endfunction()
+
+  # The README and the documents it links, each over 4 kB, compressed as Debian wants them, with
+  # their links to one another naming the compressed files; the examples stay as they are.
+  foreach(document README.md ${realcheck_documents})
+    set(source ${PROJECT_SOURCE_DIR}/${document})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REPLACE "examples/README.md" "examples/README.markdown" text "${text}")
+    string(REGEX REPLACE "(\\]\\([^)#]*\\.md)([)#])" "\\1.gz\\2" text "${text}")
+    string(REPLACE "examples/README.markdown" "examples/README.md" text "${text}")
+    file(WRITE ${generated}/${document} "${text}")
+    string(MAKE_C_IDENTIFIER ${document} target)
+    realcheck_compressed(${generated}/${document} realcheck_doc_${target})
+    get_filename_component(folder ${document} DIRECTORY)
+    install(FILES ${generated}/${document}.gz DESTINATION ${realcheck_doc_dir}/${folder})
+  endforeach()
 
   # The pages name the package in their footer; the installed ones name its version too.
   foreach(page IN LISTS realcheck_man_pages)

@@ -11,13 +11,22 @@ rem compares equal when its size is the expected one and its lines are the expec
 rem console writes CR LF where the expected file has LF.
 setlocal EnableExtensions EnableDelayedExpansion
 rem Every byte reads as one character in a single-byte code page, UTF-8 and code page 866 alike.
+rem The console's own code page, the number after the colon of chcp's line in any language, is
+rem restored on the way out.
+set "codepage="
+for /f "tokens=2 delims=:" %%c in ('chcp') do set "codepage=%%c"
+if defined codepage set "codepage=!codepage: =!"
+if defined codepage set "codepage=!codepage:.=!"
 chcp 437 >nul
 set "here=%~dp0"
 set "checker=%~f1"
 if "%~1"=="" set "checker=%here%..\realcheck.exe"
 set "work=%TEMP%\realcheck-examples-%RANDOM%%RANDOM%"
 mkdir "%work%"
-if not exist "%work%\" exit /b 1
+if not exist "%work%\" (
+  call :restore
+  exit /b 1
+)
 set failed=0
 shift
 if "%~1"=="" goto all
@@ -32,7 +41,12 @@ for /d %%d in (*) do if exist "%%d\status.txt" call :example "%%d"
 popd
 :done
 rmdir /s /q "%work%"
+call :restore
 exit /b %failed%
+
+:restore
+if defined codepage chcp %codepage% >nul
+exit /b 0
 
 :example
 set "dir=%here%%~1"

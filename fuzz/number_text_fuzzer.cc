@@ -14,7 +14,7 @@
 #include "library/numbers/number_text.h"
 #include "library/numbers/powers_of_ten.h"
 #include "library/text/short_text.h"
-#include "tests/support/x87_oracle.h"
+#include "tests/support/numbers/x87_oracle.h"
 
 namespace realcheck {
 namespace {

@@ -1,11 +1,11 @@
 #include "library/blank_scan.h"
 
 #include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
 #include "library/blank_scan_internal.h"
+#include "library/cxx17.h"
 
 #if REALCHECK_BLANK_SCAN_SSE2
 #include <immintrin.h>
@@ -80,7 +80,7 @@ inline unsigned Bits16(__m128i blank) { return static_cast<unsigned>(_mm_movemas
 constexpr unsigned kAll16 = 0xFFFFu;
 
 inline const uint8_t* FirstClear(const uint8_t* p, unsigned blank_bits) {
-  return p + std::countr_zero(~blank_bits);
+  return p + __builtin_ctz(~blank_bits);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ inline uint8x16_t Blank16(uint8x16_t v, uint8x16_t table) {
 
 inline const uint8_t* FirstNonBlank16(const uint8_t* p, uint8x16_t blank) {
   const uint64_t nibbles = NonBlankNibbles(blank);
-  return nibbles != 0 ? p + (std::countr_zero(nibbles) >> 2) : nullptr;
+  return nibbles != 0 ? p + (__builtin_ctzll(nibbles) >> 2) : nullptr;
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ using blank_scan_internal::Scan;
 const uint8_t* ChooseAndScan(const uint8_t* begin, const uint8_t* end);
 
 // Chosen on the first scan rather than at start-up, so a run that never scans never asks.
-constinit std::atomic<Scan> chosen_scan{ChooseAndScan};
+REALCHECK_CONSTINIT std::atomic<Scan> chosen_scan{ChooseAndScan};
 
 const uint8_t* ChooseAndScan(const uint8_t* begin, const uint8_t* end) {
   const Scan scan = blank_scan_internal::CpuHasAvx2() ? blank_scan_internal::FindNonBlankAvx2

@@ -1,6 +1,7 @@
 #include "library/check_stream.h"
 
 #include "library/blank_scan.h"
+#include "library/cxx17.h"
 #include "library/numbers/number_text.h"
 #include "library/text/code_page.h"
 #include "library/verdict.h"
@@ -48,9 +49,9 @@ ShortText OpenFailureText(const platform::OpenedFile& opened) {
 
 }  // namespace
 
-constinit CheckStream InputStream(input_buffer, sizeof(input_buffer));
-constinit CheckStream OutputStream(output_buffer, sizeof(output_buffer));
-constinit CheckStream AnswerStream(answer_buffer, sizeof(answer_buffer));
+REALCHECK_CONSTINIT CheckStream InputStream(input_buffer, sizeof(input_buffer));
+REALCHECK_CONSTINIT CheckStream OutputStream(output_buffer, sizeof(output_buffer));
+REALCHECK_CONSTINIT CheckStream AnswerStream(answer_buffer, sizeof(answer_buffer));
 
 void CheckStream::Open(const ShortText& name, const platform::NativeChar* path, StreamRole role) {
   Attach(name, platform::OpenForReading(path), role);

@@ -16,11 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "library/protocols/classic_carrier.h"
 #include "library/text/char_set.h"
 #include "library/text/code_page.h"
 #include "library/text/short_text.h"
 #include "library/verdict.h"
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {
@@ -57,6 +58,8 @@ class StreamTest : public ::testing::Test {
   static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
   void SetUp() override {
+    // Runs that end in a child report through the classic checker's console line.
+    StartClassicRun();
     if (const char* inherited = std::getenv(kFolderVariable)) {
       folder_ = inherited;
       return;

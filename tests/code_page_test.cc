@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "library/text/short_text.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/texts.h"
+#include "tests/support/processes/temp_dir.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {

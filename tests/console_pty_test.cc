@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/launcher.h"
-#include "tests/support/scenario.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/terminal.h"
-#include "tests/support/texts.h"
+#include "tests/support/processes/launcher.h"
+#include "tests/support/processes/scenario.h"
+#include "tests/support/processes/temp_dir.h"
+#include "tests/support/processes/terminal.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck {
 namespace {

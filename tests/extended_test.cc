@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/big_uint.h"
-#include "tests/support/extended_hex.h"
-#include "tests/support/mismatch_report.h"
+#include "tests/support/numbers/big_uint.h"
+#include "tests/support/numbers/extended_hex.h"
+#include "tests/support/numbers/mismatch_report.h"
+#include "tests/support/numbers/x87_oracle.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
-#include "tests/support/x87_oracle.h"
 
 namespace realcheck {
 namespace {

@@ -12,10 +12,10 @@
 #include "library/protocols/classic_startup.h"
 #include "library/text/short_text.h"
 #include "library/verdict.h"
-#include "tests/support/probe_pattern.h"
+#include "tests/support/processes/probe_pattern.h"
 
 int main(int argc, char** argv) {
-  realcheck::StartUp(argc, argv);
+  realcheck::StartUpClassic(argc, argv);
 
   const char* verdict_text = std::getenv("REALCHECK_PROBE_VERDICT");
   const unsigned long code = verdict_text != nullptr ? std::strtoul(verdict_text, nullptr, 10) : 0;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fuzz_case.h"
-#include "tests/support/launcher.h"
-#include "tests/support/scenario.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/texts.h"
+#include "tests/support/cases/fuzz_case.h"
+#include "tests/support/processes/launcher.h"
+#include "tests/support/processes/scenario.h"
+#include "tests/support/processes/temp_dir.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 namespace {

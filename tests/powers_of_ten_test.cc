@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "library/numbers/extended.h"
-#include "tests/support/big_uint.h"
-#include "tests/support/extended_hex.h"
-#include "tests/support/x87_oracle.h"
+#include "tests/support/numbers/big_uint.h"
+#include "tests/support/numbers/extended_hex.h"
+#include "tests/support/numbers/x87_oracle.h"
 
 namespace realcheck {
 namespace {

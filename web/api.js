@@ -22,8 +22,9 @@ Module['textFromCp866'] = function (bytes) {
 };
 
 // files: {input, output, answer} as Uint8Array, resultFileNamed and terminal as booleans.
-// Gives {status, console, resultFile, refused}: standard error's bytes, the result file's bytes
-// (null when none was written), and for a token the number syntax refused, {file, token, rule,
+// Gives {status, console, resultFile, english, refused}: standard error's bytes, the result
+// file's bytes (null when none was written), the verdict's English line as the judges' programs
+// give it (code page 866 bytes: what a comment took from a file stays as it is), and for a token the number syntax refused, {file, token, rule,
 // at, ruleText}: file is 'answer' or 'output'.
 Module['judge'] = function (files) {
   const empty = new Uint8Array(0);
@@ -38,6 +39,7 @@ Module['judge'] = function (files) {
     status: status,
     console: realcheckBytesAt(Module['_realcheck_console'](), Module['_realcheck_console_size']()),
     resultFile: null,
+    english: realcheckBytesAt(Module['_realcheck_english'](), Module['_realcheck_english_size']()),
     refused: null,
   };
   if (Module['_realcheck_result_written']()) {

@@ -132,13 +132,14 @@
     return lines.join('\n');
   }
 
+  const kFailure = "failure on the jury's side";
   const kConsoleStatus = ['accepted', 'partially correct', 'wrong answer', 'presentation error',
-                          'failure'];
+                          kFailure];
 
   function showStatus(status, named) {
     $('status').textContent = String(status);
     let meaning = kConsoleStatus[status] || '';
-    if (named) meaning = status === 4 ? 'failure' : 'the verdict is in the result file';
+    if (named) meaning = status === 4 ? kFailure : 'the verdict is in the result file';
     $('status-meaning').textContent = meaning ? '(' + meaning + ')' : '';
   }
 
@@ -174,6 +175,7 @@
     });
     $('command').textContent = 'realcheck input.txt output.txt answer.txt' + (named ? ' result.txt' : '');
     showConsole(run.console);
+    $('english').replaceChildren(...cp866Nodes(run.english));
     showStatus(run.status, named);
     showResultFile(run.resultFile, named);
     showRule(run.refused);
@@ -227,8 +229,27 @@
   $('check').addEventListener('click', judge);
 
   // A link may carry the fields after its #, e.g. #output=1,5&answer=1.5&result=1&terminal=0:
-  // nothing after the # ever leaves the browser.
-  const given = new URLSearchParams(location.hash.slice(1));
+  // nothing after the # ever leaves the browser. Only percent-escapes are decoded, so a + is a
+  // plus (#output=1e+5), not a blank as in a form's query; a piece whose escapes do not spell
+  // UTF-8 is taken as written. The first of repeated names counts.
+  function linkFields(hash) {
+    const decoded = (text) => {
+      try {
+        return decodeURIComponent(text);
+      } catch {
+        return text;
+      }
+    };
+    const fields = new Map();
+    for (const piece of hash.split('&')) {
+      const equals = piece.indexOf('=');
+      if (piece === '' || equals === 0) continue;
+      const name = decoded(equals < 0 ? piece : piece.slice(0, equals));
+      if (!fields.has(name)) fields.set(name, equals < 0 ? '' : decoded(piece.slice(equals + 1)));
+    }
+    return fields;
+  }
+  const given = linkFields(location.hash.slice(1));
   for (const name of kFiles) {
     if (given.has(name)) $(name).value = given.get(name);
   }

@@ -5,7 +5,7 @@ import { writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { Browser } from '../../tests/support/chromium.mjs';
+import { Browser } from '../../tests/support/browser/chromium.mjs';
 
 const pageFolder = resolve(process.argv[2] || 'build/wasm/web');
 const here = dirname(fileURLToPath(import.meta.url));

@@ -1,11 +1,11 @@
 // The fuzzing harness for the whole checker: the checker's own main and library, linked with this
 // file, which turns one fuzz input into the three files and a command line
-// (tests/support/fuzz_case.h) and runs the checker in this very process. The checker ends every run
-// with _exit; this file's _exit checks what the run left behind (exit status, console bytes, result
-// file, the tone) before the process really ends, and aborts on any broken property, so the fuzzer
-// records it as a crash. afl's forkserver starts one fresh copy of the process per input, so the
-// checker's global state is new every time, and no process is forked here: a fork costs more than a
-// whole run.
+// (tests/support/cases/fuzz_case.h) and runs the checker in this very process. The checker ends
+// every run with _exit; this file's _exit checks what the run left behind (exit status, console
+// bytes, result file, the tone) before the process really ends, and aborts on any broken property,
+// so the fuzzer records it as a crash. afl's forkserver starts one fresh copy of the process per
+// input, so the checker's global state is new every time, and no process is forked here: a fork
+// costs more than a whole run.
 //
 // Usage: realcheck_afl <fuzz input> <work folder>
 // The work folder must be private to one fuzzer instance; its files are rewritten on every run.
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fuzz_case.h"
+#include "tests/support/cases/fuzz_case.h"
 
 // checker/main.cc, compiled with main renamed.
 int RealcheckMain(int argc, char** argv);

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Writes the seed corpus of the afl campaign into fuzz/afl/seeds/. Each seed is a mode byte, the
-# answer file, a 0xFF byte and the output file (tests/support/fuzz_case.h). The seeds are committed; rerun this
-# after changing the list.
+# answer file, a 0xFF byte and the output file (tests/support/cases/fuzz_case.h). The seeds are
+# committed; rerun this after changing the list.
 set -euo pipefail
 dir="$(cd "$(dirname "$0")" && pwd)/seeds"
 rm -rf "$dir"

@@ -4,7 +4,7 @@
 #   fuzz/afl/run.sh [MINUTES [INSTANCES]]      (defaults: 10 minutes, 4 instances, at most 6)
 #
 # Builds, under build/afl/ (REALCHECK_AFL_BUILD overrides), the harness (harness.cc: the checker's
-# own main and library, with the checks of tests/support/fuzz_case.h) in several forms:
+# own main and library, with the checks of tests/support/cases/fuzz_case.h) in several forms:
 #   sanitized/  afl's instrumentation with AddressSanitizer and UndefinedBehaviorSanitizer, and the
 #               real executable built the same way;
 #   fast/       afl's instrumentation, undefined behaviour trapping, static;

@@ -1,1 +1,437 @@
+// The comparison itself: both files' tokens in step, each pair as strings or as numbers, and the
+// message that tells the jury what was found.
+//
+// The outcome is the first difference in the files' order (a difference in whitespace before the
+// token after it). A difference in the count of tokens found where a run of whitespace ends is
+// reported as such rather than as the run's difference. After a rejection the pairs that follow
+// are still compared, as long as both files have tokens and can be read, so that the picture and
+// the message's count of numbers beyond the tolerance cover the whole files; nothing found then
+// changes the outcome.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "library/compare/compare.h"
+#include "library/compare/shown_text.h"
+#include "library/compare/token_reader.h"
+#include "library/numbers/decimal.h"
+
+namespace realcheck::compare {
+
+namespace {
+
+using Status = TokenReader::Status;
+
+inline uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(static_cast<uint8_t>(a[i])) != Lower(static_cast<uint8_t>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string Number(uint64_t n) { return std::to_string(n); }
+
+std::string Count(uint64_t n, const char* noun) {
+  return Number(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string Place(const FileSpan& span) {
+  return "line " + Number(span.line) + ", column " + Number(span.column);
+}
+
+const char* ToleranceName(ToleranceKind kind) {
+  return kind == ToleranceKind::kAbsolute ? "absolute" : "relative";
+}
+
+// The pictures' points: one per numeric pair until kPlotPoints, then neighbours merged pairwise
+// and each point made to hold twice as many pairs.
+class PlotBins {
+ public:
+  void Add(uint64_t token, int64_t closeness, bool rejected) {
+    if (!points_.empty() && in_last_ < width_) {
+      PlotPoint& last = points_.back();
+      last.last_token = token;
+      last.closeness = std::max(last.closeness, closeness);
+      last.rejected = last.rejected || rejected;
+      ++in_last_;
+      return;
+    }
+    if (points_.size() == kPlotPoints) Halve();
+    points_.push_back(PlotPoint{token, token, closeness, rejected});
+    in_last_ = 1;
+  }
+  std::vector<PlotPoint> Take() { return std::move(points_); }
+
+ private:
+  // Only when every point is full, so the merged ones are full too.
+  void Halve() {
+    static_assert(kPlotPoints % 2 == 0);
+    for (size_t i = 0; i < kPlotPoints / 2; ++i) {
+      const PlotPoint& a = points_[2 * i];
+      const PlotPoint& b = points_[2 * i + 1];
+      points_[i] = PlotPoint{a.first_token, b.last_token, std::max(a.closeness, b.closeness),
+                             a.rejected || b.rejected};
+    }
+    points_.resize(kPlotPoints / 2);
+    width_ *= 2;
+  }
+
+  std::vector<PlotPoint> points_;
+  uint64_t width_ = 1;  // pairs per point
+  uint64_t in_last_ = 0;
+};
+
+// A numeric pair kept for the message: copied when a pair comes closer to its limit than all
+// before it, which for most files happens a few dozen times.
+struct KeptPair {
+  bool kept = false;
+  std::string answer;
+  std::string output;
+  TokenMark mark;
+  DecimalDecision decision;
+};
+
+// The runs of whitespace of both files at one place where they differ.
+struct RunDifference {
+  bool pending = false;
+  uint64_t after_token = 0;
+  FileSpan answer_run;
+  FileSpan output_run;
+  FileSpan answer_at;  // the first byte that differs
+  FileSpan output_at;
+  std::string answer_bytes;  // the runs' first kShownBytes bytes
+  std::string output_bytes;
+};
+
+class Comparison {
+ public:
+  Comparison(ByteSource& answer, ByteSource& output, const CompareOptions& options,
+             std::string_view answer_name, std::string_view output_name)
+      : answer_(answer),
+        output_(output),
+        options_(options),
+        numeric_(options.tolerance.has_absolute || options.tolerance.has_relative) {
+    AppendShown(answer_name_, answer_name);
+    AppendShown(output_name_, output_name);
+  }
+
+  CompareResult Run();
+
+ private:
+  void ComparePair(uint64_t token);
+  void CompareRuns(uint64_t after_token);
+  void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
+
+  TokenMark Mark(uint64_t token) const {
+    return TokenMark{token, answer_.token_span(), output_.token_span()};
+  }
+  void Reject(std::string first_line, TokenMark mark) {
+    result_.outcome = CompareOutcome::kRejected;
+    result_.first_difference = mark;
+    message_ = "Rejected: " + std::move(first_line) + "\n";
+    rejected_ = true;
+  }
+  CompareResult Fail(const std::string& first_line);
+  void AppendAt(const FileSpan& output, const FileSpan& answer);
+  void AppendToken(const std::string& name, std::string_view token, bool too_long);
+  void AppendNumbers(const DecimalParts& output, const DecimalParts& answer,
+                     const DecimalDecision& decision);
+  void AppendKept(const KeptPair& kept);
+  void ReportRuns();
+  void RejectCount(uint64_t token, bool answer_ended, Status other);
+  void Conclude();
+
+  TokenReader answer_;
+  TokenReader output_;
+  const CompareOptions& options_;
+  const bool numeric_;
+  std::string answer_name_;
+  std::string output_name_;
+  CompareResult result_;
+  std::string message_;
+  bool rejected_ = false;
+  uint64_t beyond_ = 0;       // numbers beyond the tolerance
+  uint64_t not_numbers_ = 0;  // output tokens that are not numbers where the answer's are
+  PlotBins plot_;
+  KeptPair closest_;
+  RunDifference run_;
+};
+
+CompareResult Comparison::Fail(const std::string& first_line) {
+  CompareResult failure;
+  failure.outcome = CompareOutcome::kJuryFailure;
+  failure.judge_message = "Failure: " + first_line + "\n";
+  return failure;
+}
+
+void Comparison::AppendAt(const FileSpan& output, const FileSpan& answer) {
+  message_ += "At " + Place(output) + " of " + output_name_ + " and " + Place(answer) + " of " +
+              answer_name_ + ".\n";
+}
+
+void Comparison::AppendToken(const std::string& name, std::string_view token, bool too_long) {
+  message_ += "  " + name + " has ";
+  AppendQuoted(message_, token, too_long ? kMaxTokenBytes : token.size(), too_long);
+  message_ += "\n";
+}
+
+void Comparison::AppendNumbers(const DecimalParts& output, const DecimalParts& answer,
+                               const DecimalDecision& decision) {
+  message_ += "  difference " + DifferenceText(output, answer, kShownBytes) + ", allowed " +
+              AllowedText(answer, options_.tolerance, decision.applied, kShownBytes) + " by the " +
+              ToleranceName(decision.applied) + " tolerance\n";
+}
+
+void Comparison::AppendKept(const KeptPair& kept) {
+  AppendAt(kept.mark.output, kept.mark.answer);
+  AppendToken(output_name_, kept.output, false);
+  AppendToken(answer_name_, kept.answer, false);
+  DecimalParts output;
+  DecimalParts answer;
+  ParseDecimal(kept.output, output);
+  ParseDecimal(kept.answer, answer);
+  AppendNumbers(output, answer, kept.decision);
+}
+
+void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision) {
+  kept.kept = true;
+  kept.answer.assign(answer_.token());
+  kept.output.assign(output_.token());
+  kept.mark = Mark(token);
+  kept.decision = decision;
+}
+
+void Comparison::ComparePair(uint64_t token) {
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  DecimalParts answer_parts;
+  if (numeric_ && ParseDecimal(answer, answer_parts)) {
+    ++result_.numbers;
+    DecimalParts output_parts;
+    if (!ParseDecimal(output, output_parts)) {
+      plot_.Add(token, kBeyondLimit, true);
+      ++not_numbers_;
+      if (rejected_) return;
+      Reject("token " + Number(token) + " of " + output_name_ + " is not a number, and that of " +
+                 answer_name_ + " is.",
+             Mark(token));
+      AppendAt(output_.token_span(), answer_.token_span());
+      AppendToken(output_name_, output, false);
+      AppendToken(answer_name_, answer, false);
+      return;
+    }
+    const DecimalDecision decision =
+        CompareDecimals(output_parts, answer_parts, options_.tolerance);
+    plot_.Add(token, decision.closeness, !decision.accepted);
+    if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
+      Keep(closest_, token, decision);
+    }
+    if (decision.accepted) return;
+    ++beyond_;
+    if (rejected_) return;
+    Reject("token " + Number(token) + " is beyond the tolerance.", Mark(token));
+    AppendAt(output_.token_span(), answer_.token_span());
+    AppendToken(output_name_, output, false);
+    AppendToken(answer_name_, answer, false);
+    AppendNumbers(output_parts, answer_parts, decision);
+    return;
+  }
+  const bool equal = options_.case_sensitive ? answer == output : EqualIgnoringCase(answer, output);
+  if (equal || rejected_) return;
+  Reject("token " + Number(token) + " differs from that of " + answer_name_ + ".", Mark(token));
+  AppendAt(output_.token_span(), answer_.token_span());
+  AppendToken(output_name_, output, false);
+  AppendToken(answer_name_, answer, false);
+}
+
+// Reads both runs of whitespace at the read positions to their ends; where they differ, keeps
+// what the message needs until the next tokens show whether the count of tokens differs too.
+void Comparison::CompareRuns(uint64_t after_token) {
+  RunDifference& run = run_;
+  const FileSpan answer_start = answer_.place();
+  const FileSpan output_start = output_.place();
+  run.answer_bytes.clear();
+  run.output_bytes.clear();
+  const auto keep = [](std::string& bytes, std::string_view piece) {
+    if (bytes.size() < kShownBytes) {
+      bytes.append(piece.substr(0, std::min(piece.size(), kShownBytes - bytes.size())));
+    }
+  };
+  bool equal = true;
+  for (;;) {
+    const std::string_view answer = answer_.SpacePiece();
+    const std::string_view output = output_.SpacePiece();
+    if (answer.empty() && output.empty()) break;
+    size_t common = std::min(answer.size(), output.size());
+    if (equal) {
+      size_t same = 0;
+      while (same < common && answer[same] == output[same]) ++same;
+      if (same < common || common == 0) {
+        equal = false;
+        common = same;
+        keep(run.answer_bytes, answer.substr(0, same));
+        keep(run.output_bytes, output.substr(0, same));
+        answer_.Skip(same);
+        output_.Skip(same);
+        run.answer_at = answer_.place();
+        run.output_at = output_.place();
+        continue;
+      }
+    }
+    if (common == 0) {
+      // One run has ended; the other is read to its end.
+      TokenReader& reader = answer.empty() ? output_ : answer_;
+      const std::string_view piece = answer.empty() ? output : answer;
+      keep(answer.empty() ? run.output_bytes : run.answer_bytes, piece);
+      reader.Skip(piece.size());
+      continue;
+    }
+    keep(run.answer_bytes, answer.substr(0, common));
+    keep(run.output_bytes, output.substr(0, common));
+    answer_.Skip(common);
+    output_.Skip(common);
+  }
+  if (equal) return;
+  run.pending = true;
+  run.after_token = after_token;
+  run.answer_run = answer_start;
+  run.answer_run.length = answer_.place().offset - answer_start.offset;
+  run.output_run = output_start;
+  run.output_run.length = output_.place().offset - output_start.offset;
+}
+
+void Comparison::ReportRuns() {
+  const RunDifference& run = run_;
+  const std::string where =
+      run.after_token == 0 ? "before the first token" : "after token " + Number(run.after_token);
+  Reject("the whitespace " + where + " differs from that of " + answer_name_ + ".",
+         TokenMark{run.after_token, run.answer_run, run.output_run});
+  message_ += "The runs first differ at " + Place(run.output_at) + " of " + output_name_ + " and " +
+              Place(run.answer_at) + " of " + answer_name_ + ".\n";
+  message_ += "  " + output_name_ + " has ";
+  AppendQuoted(message_, run.output_bytes, run.output_run.length, false);
+  message_ += "\n  " + answer_name_ + " has ";
+  AppendQuoted(message_, run.answer_bytes, run.answer_run.length, false);
+  message_ += "\n";
+}
+
+void Comparison::RejectCount(uint64_t token, bool answer_ended, Status other) {
+  const std::string& ended = answer_ended ? answer_name_ : output_name_;
+  const std::string& going = answer_ended ? output_name_ : answer_name_;
+  const TokenReader& going_reader = answer_ended ? output_ : answer_;
+  const TokenReader& ended_reader = answer_ended ? answer_ : output_;
+  TokenMark mark{token, {}, {}};
+  (answer_ended ? mark.answer : mark.output) = ended_reader.place();
+  (answer_ended ? mark.output : mark.answer) = going_reader.token_span();
+  Reject(ended + " ended before token " + Number(token) + ", and " + going + " did not.", mark);
+  message_ += "Token " + Number(token) + " of " + going + " is at " +
+              Place(going_reader.token_span()) + ":\n";
+  AppendToken(going, going_reader.token(), other == Status::kTooLong);
+}
+
+void Comparison::Conclude() {
+  if (!rejected_) {
+    result_.outcome = CompareOutcome::kAccepted;
+    message_ =
+        "Accepted: " + Count(result_.tokens, "token") + " compared" +
+        (numeric_ ? ", " + Number(result_.numbers) + " of them as numbers.\n" : " as strings.\n");
+    if (closest_.kept) {
+      if (closest_.decision.closeness == kIdentical) {
+        message_ += "Every number equals that of " + answer_name_ + " exactly.\n";
+      } else {
+        message_ += "The closest call: token " + Number(closest_.mark.token) + ".\n";
+        AppendKept(closest_);
+      }
+    }
+  } else if (beyond_ + not_numbers_ != 0) {
+    const uint64_t rejected = beyond_ + not_numbers_;
+    message_ += "In all, " + Number(rejected) + " of " + Count(result_.numbers, "number") +
+                (rejected == 1 ? " is" : " are") + " rejected";
+    if (not_numbers_ != 0) {
+      message_ += ", " + Number(not_numbers_) + " of them as not a number in " + output_name_;
+    }
+    message_ += ".\n";
+    if (closest_.kept && !closest_.decision.accepted &&
+        closest_.mark.token != result_.first_difference.token) {
+      message_ += "The farthest beyond the tolerance: token " + Number(closest_.mark.token) + ".\n";
+      AppendKept(closest_);
+    }
+  }
+  if (closest_.kept) result_.closest_call = closest_.mark;
+  result_.judge_message = std::move(message_);
+  result_.plot = plot_.Take();
+}
+
+CompareResult Comparison::Run() {
+  if (options_.space_change_sensitive) CompareRuns(0);
+  for (uint64_t token = 1;; ++token) {
+    const Status answer = answer_.Next();
+    const Status output = output_.Next();
+    if (run_.pending) {
+      run_.pending = false;
+      const bool count_differs = (answer == Status::kEnd && output == Status::kToken) ||
+                                 (output == Status::kEnd && answer == Status::kToken);
+      if (!count_differs) ReportRuns();
+    }
+    if (rejected_) {
+      // Only for the picture and the count of numbers beyond the tolerance.
+      if (answer != Status::kToken || output != Status::kToken) break;
+      ++result_.tokens;
+      ComparePair(token);
+      continue;
+    }
+    if (answer == Status::kReadError) {
+      return Fail(answer_name_ + " could not be read after " + Number(answer_.place().offset) +
+                  " bytes.");
+    }
+    if (output == Status::kReadError) {
+      return Fail(output_name_ + " could not be read after " + Number(output_.place().offset) +
+                  " bytes.");
+    }
+    if (answer == Status::kTooLong) {
+      const FileSpan span = answer_.token_span();
+      CompareResult failure = Fail("token " + Number(token) + " of " + answer_name_ +
+                                   " is longer than " + Number(kMaxTokenBytes) + " bytes.");
+      failure.judge_message += "It starts at " + Place(span) + " of " + answer_name_ + ":\n";
+      message_.clear();
+      AppendToken(answer_name_, answer_.token(), true);
+      failure.judge_message += message_;
+      return failure;
+    }
+    if (answer == Status::kEnd && output == Status::kEnd) break;
+    if (answer == Status::kEnd || output == Status::kEnd) {
+      RejectCount(token, answer == Status::kEnd, answer == Status::kEnd ? output : answer);
+      break;
+    }
+    if (output == Status::kTooLong) {
+      TokenMark mark = Mark(token);
+      Reject("token " + Number(token) + " of " + output_name_ + " is longer than " +
+                 Number(kMaxTokenBytes) + " bytes.",
+             mark);
+      message_ += "It starts at " + Place(mark.output) + " of " + output_name_ + ":\n";
+      AppendToken(output_name_, output_.token(), true);
+      break;
+    }
+    ++result_.tokens;
+    ComparePair(token);
+    if (options_.space_change_sensitive && !rejected_) CompareRuns(token);
+  }
+  Conclude();
+  return std::move(result_);
+}
+
+}  // namespace
+
+CompareResult Compare(ByteSource& answer, ByteSource& output, const CompareOptions& options,
+                      std::string_view answer_name, std::string_view output_name) {
+  return Comparison(answer, output, options, answer_name, output_name).Run();
+}
+
+}  // namespace realcheck::compare

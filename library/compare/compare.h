@@ -49,15 +49,41 @@ struct PlotPoint {
   bool rejected = false;  // any pair of the point
 };
 
+// Where bytes of a file lie: lines and columns from 1, columns counted in bytes.
+struct FileSpan {
+  uint64_t offset = 0;  // the bytes before them
+  uint64_t line = 1;
+  uint64_t column = 1;
+  uint64_t length = 0;
+};
+
+// A token (or a run of whitespace) that a report points at, in both files. Where one file had
+// ended, its span is empty and sits at the file's end.
+struct TokenMark {
+  uint64_t token = 0;  // the token's number, from 1; 0 for none
+  FileSpan answer;
+  FileSpan output;
+};
+
 struct CompareResult {
   CompareOutcome outcome = CompareOutcome::kJuryFailure;
-  // For the jury, in English and UTF-8, lines ended by a line feed.
+  // For the jury, in English and UTF-8, lines ended by a line feed. The first line says the
+  // outcome in one sentence, fit for a console line.
   std::string judge_message;
   // Empty when no number was compared.
   std::vector<PlotPoint> plot;
+  uint64_t tokens = 0;   // token pairs compared
+  uint64_t numbers = 0;  // of them, as numbers
+  // On a rejection, where the output first differs; for a run of whitespace, the token number
+  // is that of the token before it (0 before the first).
+  TokenMark first_difference;
+  // The numeric pair that came closest to its limit (or went farthest beyond it).
+  TokenMark closest_call;
 };
 
-// `answer_name` and `output_name` are how messages name the two files.
+// `answer_name` and `output_name` are how messages name the two files, as noun phrases ("the
+// answer", "the output"). The outcome is the first difference in the files' order; after a
+// rejection the numeric pairs that follow are still compared for the picture and the message.
 CompareResult Compare(ByteSource& answer, ByteSource& output, const CompareOptions& options,
                       std::string_view answer_name, std::string_view output_name);
 

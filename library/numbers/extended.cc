@@ -6,7 +6,6 @@
 // type can round anything on the way.
 #include "library/numbers/extended.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -38,7 +37,7 @@ Uint128 Multiply64x64(uint64_t a, uint64_t b) {
 // x must not be 0.
 int CountLeadingZeros64(uint64_t x) {
   assert(x != 0);
-  return std::countl_zero(x);
+  return __builtin_clzll(x);
 }
 
 uint64_t NonZero(uint64_t bits) { return bits != 0 ? 1 : 0; }

@@ -56,7 +56,9 @@ class Extended {
     return FromBits(static_cast<uint16_t>(sign_exponent_ & 0x7FFF), significand_);
   }
 
-  friend constexpr bool operator==(const Extended&, const Extended&) = default;
+  friend constexpr bool operator==(const Extended& a, const Extended& b) {
+    return a.sign_exponent_ == b.sign_exponent_ && a.significand_ == b.significand_;
+  }
 
  private:
   uint16_t sign_exponent_ = 0;

@@ -162,7 +162,7 @@ ParsedNumber ParseNumber(const ShortText& token) {
   if (negative) accumulator = accumulator.Negated();
   // Underflow is no fault; overflow and invalid operations are.
   if (flags.overflow || flags.invalid) return Refused(NumberRule::kOutOfRange, 0);
-  return ParsedNumber{.accepted = true, .value = accumulator, .rejection = {}};
+  return ParsedNumber{true, accumulator, {}};
 }
 
 ShortText FormatNumber(Extended x) {

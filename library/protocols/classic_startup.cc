@@ -3,13 +3,14 @@
 #include "library/check_stream.h"
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
-#include "library/result_file.h"
+#include "library/protocols/classic_carrier.h"
 #include "library/text/code_page.h"
 #include "library/verdict.h"
 
 namespace realcheck {
 
-void StartUp(int argc, char** argv) {
+void StartUpClassic(int argc, char** argv) {
+  StartClassicRun();
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 
@@ -23,8 +24,7 @@ void StartUp(int argc, char** argv) {
 
   // An empty fourth word names no file: the console line is written instead.
   if (count == 4 && !platform::ArgumentIsEmpty(4)) {
-    ResultFile.name = platform::ArgumentText(4);
-    ResultFile.path = platform::NativeArgument(4);
+    NameResultFile(platform::ArgumentText(4), platform::NativeArgument(4));
   }
 
   // In this order: a missing output file is reported before the answer file is touched.

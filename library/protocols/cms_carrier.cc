@@ -22,6 +22,8 @@ std::string_view CmsContestantText(Verdict code) {
   return code == VerdictOk ? "translate:success" : "translate:wrong";
 }
 
+uint8_t CmsExitStatus(Verdict code) { return code == VerdictFail ? VerdictFail : 0; }
+
 MessageText CmsAdminLine(const VerdictReport& report) {
   MessageText line;
   line.Append("ADMIN_MESSAGE: ");
@@ -31,6 +33,8 @@ MessageText CmsAdminLine(const VerdictReport& report) {
   AppendCmsText(line, EnglishLine(report.name, report.comment).view());
   return line;
 }
+
+void StartCmsRun() { SetVerdictCarrier(CarryOutCmsVerdict); }
 
 void CarryOutCmsVerdict(const VerdictReport& report) {
   const bool decided = report.code != VerdictFail;
@@ -45,7 +49,7 @@ void CarryOutCmsVerdict(const VerdictReport& report) {
   platform::WriteConsoleUtf8(CmsAdminLine(report).view());
   platform::WriteConsoleLineEnd();
   if (report.closes_streams) CloseStreams();
-  platform::EndProcess(decided ? 0 : VerdictFail);
+  platform::EndProcess(CmsExitStatus(report.code));
 }
 
 }  // namespace realcheck

@@ -10,7 +10,7 @@
 namespace realcheck {
 
 void StartUpCms(int argc, char** argv) {
-  SetVerdictCarrier(CarryOutCmsVerdict);
+  StartCmsRun();
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 

@@ -74,7 +74,7 @@ MessageText EnglishComment(const ShortText& comment) {
   MessageText text;
   const std::string_view whole = comment.view();
   for (const CommentGloss& row : kComments) {
-    if (!whole.starts_with(row.russian_lead.view())) continue;
+    if (whole.substr(0, row.russian_lead.size()) != row.russian_lead.view()) continue;
     text.Append(row.english_lead);
     std::string_view rest = whole.substr(row.russian_lead.size());
     const size_t middle =

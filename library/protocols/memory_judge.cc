@@ -9,7 +9,6 @@
 #include "library/platform/memory.h"
 #include "library/protocols/classic_startup.h"
 #include "library/real_answer.h"
-#include "library/result_file.h"
 #include "library/text/char_set.h"
 #include "library/verdict.h"
 
@@ -27,7 +26,7 @@ static_assert(std::is_trivially_destructible_v<ParsedNumber>);
 static_assert(std::is_trivially_destructible_v<VerdictReport>);
 
 void CheckerMain(int argc, char** argv) {
-  StartUp(argc, argv);
+  StartUpClassic(argc, argv);
   CheckRealAnswer();
 }
 
@@ -45,8 +44,6 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   memory::ServeFile(kJudgedOutputName, Bytes(judged.output), judged.output.size());
   memory::ServeFile(kJudgedAnswerName, Bytes(judged.answer), judged.answer.size());
   memory::SetTerminal(judged.terminal);
-  // Start-up sets the result file only when one is named.
-  ResultFile = ResultFileTarget{};
 
   // Arguments are only ever read.
   char* argv[] = {const_cast<char*>("realcheck"),       const_cast<char*>(kJudgedInputName),

@@ -1,11 +1,11 @@
 #include "library/protocols/validator_carrier.h"
 
 #include <string>
-#include <string_view>
 
 #include "library/check_stream.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
+#include "library/protocols/console_line.h"
 #include "library/protocols/english_gloss.h"
 #include "library/text/code_page.h"
 
@@ -14,24 +14,20 @@ namespace realcheck {
 namespace {
 
 constexpr ShortText kCannotWriteJudgeMessage = Cp866(u8"Невозможно создать файл результатов");
+constexpr std::string_view kJudgeMessageFile = "judgemessage.txt";
 
-// "/" is added where the folder's name lacks a separator: Windows takes it as well, and the
-// messages then read the same on every system.
-#ifdef _WIN32
-constexpr std::basic_string_view<platform::NativeChar> kSeparators = L"\\/";
-constexpr std::basic_string_view<platform::NativeChar> kJudgeMessageFile = L"judgemessage.txt";
-#else
-constexpr std::basic_string_view<platform::NativeChar> kSeparators = "/";
-constexpr std::basic_string_view<platform::NativeChar> kJudgeMessageFile = "judgemessage.txt";
-#endif
-constexpr platform::NativeChar kSeparator = '/';
+// The judge message's file, for one run.
+struct FeedbackTarget {
+  // Empty until start-up names the folder; an empty folder name gives an empty path, which no
+  // file opens by, so the judge message then fails as any unwritable one does.
+  std::basic_string<platform::NativeChar> path;
+  ShortText name;  // for messages
+  bool named = false;
+  // Set once writing it has failed, so that the failure this causes does not try it again.
+  bool failed = false;
+};
 
-// Empty until start-up names the folder; an empty folder name gives an empty path, which no
-// file opens by, so the judge message then fails as any unwritable one does.
-std::basic_string<platform::NativeChar> judge_message_path;
-ShortText judge_message_name;
-bool feedback_folder_named = false;
-bool judge_message_failed = false;
+FeedbackTarget feedback;
 
 }  // namespace
 
@@ -51,29 +47,33 @@ MessageText JudgeMessage(const VerdictReport& report) {
   return message;
 }
 
+void StartValidatorRun() {
+  feedback = FeedbackTarget{};
+  SetVerdictCarrier(CarryOutValidatorVerdict);
+}
+
 void SetFeedbackFolder(const platform::NativeChar* folder, const ShortText& folder_name) {
-  feedback_folder_named = true;
-  judge_message_path = folder;
-  judge_message_name = folder_name;
-  if (judge_message_path.empty()) return;
-  if (kSeparators.find(judge_message_path.back()) == kSeparators.npos) {
-    judge_message_path += kSeparator;
-    judge_message_name.Append(static_cast<char>(kSeparator));
+  feedback.named = true;
+  feedback.path = folder;
+  feedback.name = folder_name;
+  if (feedback.path.empty()) return;
+  if (NeedsSeparator<platform::NativeChar>(feedback.path, platform::kPathSeparators)) {
+    feedback.path += '/';
+    feedback.name.Append('/');
   }
-  judge_message_path += kJudgeMessageFile;
-  judge_message_name.Append("judgemessage.txt");
+  for (char c : kJudgeMessageFile) feedback.path += static_cast<platform::NativeChar>(c);
+  feedback.name.Append(kJudgeMessageFile);
 }
 
 void CarryOutValidatorVerdict(const VerdictReport& report) {
-  if (feedback_folder_named && !judge_message_failed) {
+  if (feedback.named && !feedback.failed) {
     const MessageText message = JudgeMessage(report);
-    if (!platform::WriteNewFile(judge_message_path.c_str(), message.view().data(),
-                                message.size())) {
-      judge_message_failed = true;
-      Finish(VerdictFail, Join(kCannotWriteJudgeMessage, " (", judge_message_name, ")"));
+    if (!platform::WriteNewFile(feedback.path.c_str(), message.view().data(), message.size())) {
+      feedback.failed = true;
+      Finish(VerdictFail, Join(kCannotWriteJudgeMessage, " (", feedback.name, ")"));
     }
   }
-  ShowVerdictLine(report);
+  ShowVerdictLine(report, true);
   if (report.closes_streams) CloseStreams();
   platform::EndProcess(ValidatorExitStatus(report.code));
 }

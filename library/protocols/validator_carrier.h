@@ -1,10 +1,11 @@
 // How a verdict leaves the output validator of the problem package format: the exit status that
 // the judge reads, the judge message in the feedback folder, and the console line on standard
 // error. The contestant's team message is never written: it would show the jury's number.
-#ifndef REALCHECK_LIBRARY_VALIDATOR_CARRIER_H_
-#define REALCHECK_LIBRARY_VALIDATOR_CARRIER_H_
+#ifndef REALCHECK_LIBRARY_PROTOCOLS_VALIDATOR_CARRIER_H_
+#define REALCHECK_LIBRARY_PROTOCOLS_VALIDATOR_CARRIER_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "library/platform/native.h"
 #include "library/text/message_text.h"
@@ -23,6 +24,19 @@ uint8_t ValidatorExitStatus(Verdict code);
 // each ended by a line feed.
 MessageText JudgeMessage(const VerdictReport& report);
 
+// Whether "/" goes between a folder's name and the judge message's: when the name is not empty
+// and ends in none of `separators` (the system's, platform::kPathSeparators), so that a message
+// names the file in the same way on every system.
+template <typename Char>
+constexpr bool NeedsSeparator(std::basic_string_view<Char> folder,
+                              std::basic_string_view<Char> separators) {
+  return !folder.empty() && separators.find(folder.back()) == std::basic_string_view<Char>::npos;
+}
+
+// Forgets the feedback folder of any run before and makes this protocol's carrier the one Finish
+// hands reports to.
+void StartValidatorRun();
+
 // Where the judge message goes: judgemessage.txt in `folder` (with or without its closing
 // separator); `folder_name` is the folder in code page 866, for messages.
 void SetFeedbackFolder(const platform::NativeChar* folder, const ShortText& folder_name);
@@ -33,4 +47,4 @@ void SetFeedbackFolder(const platform::NativeChar* folder, const ShortText& fold
 
 }  // namespace realcheck
 
-#endif  // REALCHECK_LIBRARY_VALIDATOR_CARRIER_H_
+#endif  // REALCHECK_LIBRARY_PROTOCOLS_VALIDATOR_CARRIER_H_

@@ -12,7 +12,7 @@ namespace realcheck {
 ShortText StandardInputName() { return ShortText("<stdin>"); }
 
 void StartUpValidator(int argc, char** argv) {
-  SetVerdictCarrier(CarryOutValidatorVerdict);
+  StartValidatorRun();
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 

@@ -17,7 +17,12 @@ class CharSet {
   constexpr bool Contains(uint8_t c) const { return (words_[c >> 6] >> (c & 63)) & 1; }
   constexpr void Add(uint8_t c) { words_[c >> 6] |= uint64_t{1} << (c & 63); }
 
-  friend constexpr bool operator==(const CharSet&, const CharSet&) = default;
+  friend constexpr bool operator==(const CharSet& a, const CharSet& b) {
+    for (int i = 0; i < 4; ++i) {
+      if (a.words_[i] != b.words_[i]) return false;
+    }
+    return true;
+  }
 
  private:
   uint64_t words_[4] = {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/cxx17.h"
 #include "library/text/short_text.h"
 
 namespace realcheck {
@@ -46,9 +47,9 @@ constexpr bool DecodeUtf8(std::string_view text, size_t* pos, uint32_t* code_poi
   size_t i = *pos;
   auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   uint8_t lead = byte(i);
-  size_t length;
-  uint32_t value;
-  uint32_t minimum;
+  size_t length = 0;
+  uint32_t value = 0;
+  uint32_t minimum = 0;
   if (lead < 0x80) {
     *code_point = lead;
     *pos = i + 1;
@@ -87,10 +88,10 @@ constexpr ShortText Cp866FromUtf8(std::string_view text) {
 }
 
 // For the checker's own messages, written in the sources as UTF-8: evaluated at compile time.
-consteval ShortText Cp866(std::u8string_view utf8) {
+REALCHECK_CONSTEVAL ShortText Cp866(std::basic_string_view<Utf8Char> utf8) {
   char bytes[4 * ShortText::kMaxLength] = {};
   size_t n = 0;
-  for (char8_t c : utf8) bytes[n++] = static_cast<char>(c);
+  for (Utf8Char c : utf8) bytes[n++] = static_cast<char>(c);
   return Cp866FromUtf8(std::string_view(bytes, n));
 }
 

@@ -1,21 +1,27 @@
 // The page in a headless browser, through its own controls, against the native executable: each
 // case of the table typed into the fields (bytes as escapes) and chosen as files, in every
 // console form, shows the executable's exit status, standard error's bytes and result file.
-//   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER [chromium|firefox]
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node page_test.mjs EXECUTABLE DUMPER [chromium|firefox]
+// Without a page there, the suite is skipped.
 // Firefox needs node --experimental-websocket on Node 20.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { builtPage } from '../support/browser/built_page.mjs';
 import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
-  from '../support/judged_cases.mjs';
+  from '../support/browser/judged_cases.mjs';
 
-const [pageFolder, executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
-const { Browser } = await import(browserName === 'firefox' ? '../support/firefox.mjs'
-                                                           : '../support/chromium.mjs');
+const [executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
+const pageFolder = builtPage();
+const { Browser } = await import(browserName === 'firefox'
+  ? '../support/browser/firefox.mjs'
+  : '../support/browser/chromium.mjs');
 const executable = resolve(executableGiven);
 const { folder, cases } = dumpCases(dumper, 0);
 
@@ -152,10 +158,11 @@ test('Served over HTTP', async () => {
 test('A link fills the page in', async () => {
   const c = cases.find((row) => row.name === 'ControlBytesInTheToken');
   const form = kForms[3];
-  const hash = new URLSearchParams({ input: escaped(c.input), output: escaped(c.output),
-                                     answer: escaped(c.answer), result: '1', terminal: '1' });
+  const hash = Object.entries({ input: escaped(c.input), output: escaped(c.output),
+                                answer: escaped(c.answer), result: '1', terminal: '1' })
+    .map(([name, value]) => name + '=' + encodeURIComponent(value)).join('&');
   const linked = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href +
-                                    '#' + hash.toString());
+                                    '#' + hash);
   const fromFile = page;
   try {
     page = linked;
@@ -165,4 +172,51 @@ test('A link fills the page in', async () => {
   } finally {
     page = fromFile;
   }
+});
+
+// A + in a link is a plus, as only percent-escapes are decoded: 1e+5 is a number, `1e 5` is not.
+test('A link keeps its plus', async () => {
+  const linked = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href +
+                                    '#output=1e+5&answer=%2B100000&terminal=0');
+  const fromFile = page;
+  try {
+    page = linked;
+    const seen = await shown(0);
+    const fields = await page.evaluate(`['output', 'answer'].map((id) => document.getElementById(id).value)`);
+    assert.deepEqual(fields, ['1e+5', '+100000']);
+    assert.equal(seen.status, 0, describe(seen));
+  } finally {
+    page = fromFile;
+  }
+});
+
+// The words beside the bytes: under the console, the English line that the validator writes to
+// the jury; a failure's status says whose it is; the headings keep the file names' case, and the
+// test input's section shows that it opens.
+const validator = process.env.REALCHECK_VALIDATOR;
+function validatorEnglish(judgedCase) {
+  const feedback = mkdtempSync(join(tmpdir(), 'realcheck-feedback-'));
+  try {
+    spawnSync(validator, [kInput, kAnswer, feedback],
+              { cwd: judgedCase.folder, input: judgedCase.output, stdio: ['pipe', 'ignore', 'ignore'] });
+    return readFileSync(join(feedback, 'judgemessage.txt'), 'utf8').split('\n')[1];
+  } finally {
+    rmSync(feedback, { recursive: true, force: true });
+  }
+}
+test('The English line and the words around the verdict', { skip: !validator }, async () => {
+  await setOptions(kForms[0]);
+  for (const c of cases) {
+    const seen = await shown(await typeFiles(c));
+    const [english, meaning] = await page.evaluate(
+      `['english', 'status-meaning'].map((id) => document.getElementById(id).textContent)`);
+    assert.equal(english, validatorEnglish(c), c.name);
+    if (seen.status === 4) assert.equal(meaning, "(failure on the jury's side)", c.name);
+  }
+  const looks = await page.evaluate(`(() => {
+    const style = (selector) => getComputedStyle(document.querySelector(selector));
+    return { heading: style('.verdict h2 .name').textTransform,
+             disclosure: style('details[data-file=input] summary').display };
+  })()`);
+  assert.deepEqual(looks, { heading: 'none', disclosure: 'list-item' });
 });

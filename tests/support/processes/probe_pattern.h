@@ -1,7 +1,7 @@
 // The comment that finish_probe builds from a length: a cycle of digits and letters, so that the
 // place where a text was cut can be read off its last characters.
-#ifndef REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_
-#define REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROCESSES_PROBE_PATTERN_H_
+#define REALCHECK_TESTS_SUPPORT_PROCESSES_PROBE_PATTERN_H_
 
 #include <cstddef>
 #include <string>
@@ -20,4 +20,4 @@ inline std::string ProbePattern(size_t length) {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_PROBE_PATTERN_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROCESSES_PROBE_PATTERN_H_

@@ -2,8 +2,8 @@
 // expected byte never comes from the code under test: code page 866 (typed from another codec's
 // output), the verdict names, the messages, and the one place that forms a console line and the
 // bytes of a result file from a verdict.
-#ifndef REALCHECK_TESTS_SUPPORT_TEXTS_H_
-#define REALCHECK_TESTS_SUPPORT_TEXTS_H_
+#ifndef REALCHECK_TESTS_SUPPORT_TEXTS_TEXTS_H_
+#define REALCHECK_TESTS_SUPPORT_TEXTS_TEXTS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -189,4 +189,4 @@ inline int StatusWithResultFile(int code) { return code == kFailure ? kFailure :
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_TEXTS_H_
+#endif  // REALCHECK_TESTS_SUPPORT_TEXTS_TEXTS_H_

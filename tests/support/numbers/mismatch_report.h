@@ -1,7 +1,7 @@
 // A sweep's mismatches as test failures: the first kMismatchesShown in full, each with the seed
 // that reproduces it, then the count of all.
-#ifndef REALCHECK_TESTS_SUPPORT_MISMATCH_REPORT_H_
-#define REALCHECK_TESTS_SUPPORT_MISMATCH_REPORT_H_
+#ifndef REALCHECK_TESTS_SUPPORT_NUMBERS_MISMATCH_REPORT_H_
+#define REALCHECK_TESTS_SUPPORT_NUMBERS_MISMATCH_REPORT_H_
 
 #include <gtest/gtest.h>
 
@@ -39,4 +39,4 @@ class MismatchReport {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_MISMATCH_REPORT_H_
+#endif  // REALCHECK_TESTS_SUPPORT_NUMBERS_MISMATCH_REPORT_H_

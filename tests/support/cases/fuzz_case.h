@@ -9,8 +9,8 @@
 // equal to 1 a folder in its place); bits 3-4 pick the style of the file names (kNameStyles); bit
 // 5 makes the fuzzing harness run the checker without a result file (a replay runs both ways);
 // bits 6-7 equal to 2 or 3 give the checker five or two arguments instead of four or three.
-#ifndef REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_
-#define REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_CASES_FUZZ_CASE_H_
+#define REALCHECK_TESTS_SUPPORT_CASES_FUZZ_CASE_H_
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/texts.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support::fuzz {
 
@@ -376,4 +376,4 @@ inline std::string CheckCase(const FuzzCase& c, const CaseFiles& files, const Ru
 
 }  // namespace realcheck::support::fuzz
 
-#endif  // REALCHECK_TESTS_SUPPORT_FUZZ_CASE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_CASES_FUZZ_CASE_H_

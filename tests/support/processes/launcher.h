@@ -3,8 +3,8 @@
 // no reader, a descriptor or file given by the test, standard input fed by the test in pieces),
 // resource limits, another user, and a handle on the running child (to signal it, read its state,
 // or change its files mid-read). Standard output and error are collected byte for byte.
-#ifndef REALCHECK_TESTS_SUPPORT_LAUNCHER_H_
-#define REALCHECK_TESTS_SUPPORT_LAUNCHER_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROCESSES_LAUNCHER_H_
+#define REALCHECK_TESTS_SUPPORT_PROCESSES_LAUNCHER_H_
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -558,4 +558,4 @@ inline void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_LAUNCHER_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROCESSES_LAUNCHER_H_

@@ -7,8 +7,8 @@
 // Every intermediate result goes through a volatile long double: that keeps the compiler from
 // folding or reordering the operations, so each is one hardware rounding to 64 bits and the
 // exception flags are read after all of them.
-#ifndef REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
-#define REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_NUMBERS_X87_ORACLE_H_
+#define REALCHECK_TESTS_SUPPORT_NUMBERS_X87_ORACLE_H_
 
 #include <cfenv>
 #include <cfloat>
@@ -387,4 +387,4 @@ inline Order Compare(Extended a, Extended b) {
 
 }  // namespace realcheck::x87
 
-#endif  // REALCHECK_TESTS_SUPPORT_X87_ORACLE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_NUMBERS_X87_ORACLE_H_

@@ -1,7 +1,7 @@
 // Runs of the checker and the probe in a fresh folder, and what each must leave behind. Needs
 // REALCHECK_EXE_PATH and REALCHECK_PROBE_PATH, the built programs, defined by the build.
-#ifndef REALCHECK_TESTS_SUPPORT_SCENARIO_H_
-#define REALCHECK_TESTS_SUPPORT_SCENARIO_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROCESSES_SCENARIO_H_
+#define REALCHECK_TESTS_SUPPORT_PROCESSES_SCENARIO_H_
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/launcher.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/texts.h"
+#include "tests/support/processes/launcher.h"
+#include "tests/support/processes/temp_dir.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 
@@ -247,4 +247,4 @@ inline Scenario ResultForm(const Outcome& o) {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_SCENARIO_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROCESSES_SCENARIO_H_

@@ -1,7 +1,7 @@
 // An exact unsigned integer of any size, just what the exact oracles need: 32-bit limbs, least
 // significant first, the arithmetic done the slow and obvious way.
-#ifndef REALCHECK_TESTS_SUPPORT_BIG_UINT_H_
-#define REALCHECK_TESTS_SUPPORT_BIG_UINT_H_
+#ifndef REALCHECK_TESTS_SUPPORT_NUMBERS_BIG_UINT_H_
+#define REALCHECK_TESTS_SUPPORT_NUMBERS_BIG_UINT_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -179,4 +179,4 @@ class BigUint {
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_BIG_UINT_H_
+#endif  // REALCHECK_TESTS_SUPPORT_NUMBERS_BIG_UINT_H_

@@ -1,6 +1,6 @@
 // A fresh folder under TMPDIR for one test, removed with everything in it afterwards.
-#ifndef REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_
-#define REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROCESSES_TEMP_DIR_H_
+#define REALCHECK_TESTS_SUPPORT_PROCESSES_TEMP_DIR_H_
 
 #include <stdlib.h>
 
@@ -96,4 +96,4 @@ inline void AddWithParents(std::string_view relative, std::set<std::string>& ent
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_TEMP_DIR_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROCESSES_TEMP_DIR_H_

@@ -1,7 +1,7 @@
 // Runs a program of ours with a pseudo-terminal as its standard error, in raw mode so that line
 // ends pass through untranslated, and collects every byte the terminal receives.
-#ifndef REALCHECK_TESTS_SUPPORT_TERMINAL_H_
-#define REALCHECK_TESTS_SUPPORT_TERMINAL_H_
+#ifndef REALCHECK_TESTS_SUPPORT_PROCESSES_TERMINAL_H_
+#define REALCHECK_TESTS_SUPPORT_PROCESSES_TERMINAL_H_
 
 #include <pty.h>
 #include <termios.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/launcher.h"
+#include "tests/support/processes/launcher.h"
 
 namespace realcheck::support {
 
@@ -39,4 +39,4 @@ inline std::optional<RunResult> RunOnTerminal(const std::vector<std::string>& co
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_TERMINAL_H_
+#endif  // REALCHECK_TESTS_SUPPORT_PROCESSES_TERMINAL_H_

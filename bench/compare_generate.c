@@ -1,0 +1,84 @@
+/* The workloads of bench/compare_run.sh, the same bytes on every run (a fixed generator):
+     compare_generate numbers COUNT ANSWER OUTPUT  COUNT values within +-1e6, one a line, the
+                                                   answer printed %.9f and the output %.6f
+     compare_generate strings COUNT ANSWER OUTPUT  COUNT words of letters of the same lengths,
+                                                   the same in both files
+     compare_generate blanks MIB ANSWER OUTPUT     the answer "42", the output "42" and then MIB
+                                                   MiB of one whitespace run of all six bytes */
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static uint64_t state = 0x9E3779B97F4A7C15u;
+
+/* xorshift64*: plenty for spreading values, and the same sequence everywhere. */
+static uint64_t Next(void) {
+  state ^= state >> 12;
+  state ^= state << 25;
+  state ^= state >> 27;
+  return state * 0x2545F4914F6CDD1Du;
+}
+
+static FILE* Create(const char* path) {
+  FILE* file = fopen(path, "wb");
+  if (file == NULL) {
+    perror(path);
+    exit(1);
+  }
+  static char buffers[2][1 << 16];
+  static int used = 0;
+  setvbuf(file, buffers[used++ & 1], _IOFBF, sizeof(buffers[0]));
+  return file;
+}
+
+static void Close(FILE* file, const char* path) {
+  if (ferror(file) || fclose(file) != 0) {
+    perror(path);
+    exit(1);
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    fprintf(stderr, "usage: %s numbers|strings|blanks COUNT ANSWER OUTPUT\n", argv[0]);
+    return 2;
+  }
+  const char* kind = argv[1];
+  const unsigned long long count = strtoull(argv[2], NULL, 10);
+  FILE* answer = Create(argv[3]);
+  FILE* output = Create(argv[4]);
+  if (strcmp(kind, "numbers") == 0 || strcmp(kind, "strings") == 0) {
+    const int numbers = strcmp(kind, "numbers") == 0;
+    for (unsigned long long i = 0; i < count; ++i) {
+      /* A value in [-1e6, 1e6] with 53 random bits. */
+      const double value = ((double)(Next() >> 11) / 9007199254740992.0) * 2e6 - 1e6;
+      char long_form[64];
+      char short_form[64];
+      snprintf(long_form, sizeof(long_form), "%.9f", value);
+      snprintf(short_form, sizeof(short_form), "%.6f", value);
+      if (!numbers) {
+        /* The same lengths in letters: the answer's length in both files. */
+        for (char* p = long_form; *p != '\0'; ++p) *p = (char)('a' + Next() % 26);
+        strcpy(short_form, long_form);
+      }
+      fputs(long_form, answer);
+      fputc('\n', answer);
+      fputs(short_form, output);
+      fputc('\n', output);
+    }
+  } else if (strcmp(kind, "blanks") == 0) {
+    fputs("42\n", answer);
+    fputs("42", output);
+    static const char kRun[] = " \t \r\n  \f\v\t \n";
+    char block[1 << 16];
+    for (size_t i = 0; i < sizeof(block); ++i) block[i] = kRun[i % (sizeof(kRun) - 1)];
+    for (unsigned long long i = 0; i < count * 16; ++i) fwrite(block, 1, sizeof(block), output);
+  } else {
+    fprintf(stderr, "%s: unknown workload %s\n", argv[0], kind);
+    return 2;
+  }
+  Close(answer, argv[3]);
+  Close(output, argv[4]);
+  return 0;
+}

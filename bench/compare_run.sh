@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of realcheck-compare against a floor program that only splits both files
+# into tokens (bench/compare_floor.c), on the three workloads of a default output validator:
+#
+#   bench/compare_run.sh
+#
+# (n) 2,000,000 numbers within +-1e6, the answer printed %.9f and the output %.6f (about 63 MB for
+#     both files), float_tolerance 1e-6;
+# (s) the same lengths in words of letters, string tokens only, with the same arguments;
+# (w) the answer "42", the output "42" and then one whitespace run of 1 GiB.
+# Builds the release program (preset "release") where needed, generates the workloads into a
+# temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
+# with hyperfine, and prints the medians, the ratios to the floor and each run's peak resident
+# memory. Nothing is asserted: the figures are for reading. About a minute.
+#
+# Settings, from the environment:
+#   REALCHECK_BUILD_ROOT  where the build folder goes (default: build/ of the source tree)
+#   REALCHECK_COMPARE     a realcheck-compare executable to time instead of building one
+#   REALCHECK_BENCH_MIB   size of the whitespace run in MiB (default 1024)
+#   REALCHECK_LARGE_RUNS  hyperfine runs of each workload (default 20)
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${REALCHECK_BUILD_ROOT:-$source_dir/build}
+size_mib=${REALCHECK_BENCH_MIB:-1024}
+runs=${REALCHECK_LARGE_RUNS:-20}
+
+bash "$source_dir/.ci/install-packages.sh" hyperfine time gcc cmake ninja-build
+
+compare=${REALCHECK_COMPARE:-}
+if [[ -z $compare ]]; then
+  release_dir=$build_root/release
+  echo "== Building the release realcheck-compare in $release_dir"
+  log=$(mktemp)
+  if ! { [[ -f $release_dir/CMakeCache.txt ]] ||
+    cmake --preset release -S "$source_dir" -B "$release_dir"; } >"$log" 2>&1 ||
+    ! cmake --build "$release_dir" --target realcheck-compare >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  compare=$release_dir/checker/realcheck-compare
+fi
+compare=$(realpath "$compare")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-compare-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+cd "$work"
+cc -O2 -static -o floor "$source_dir/bench/compare_floor.c"
+cc -O2 -o generate "$source_dir/bench/compare_generate.c"
+
+echo "== Generating the workloads in $work"
+./generate numbers 2000000 numbers-answer numbers-output
+./generate strings 2000000 strings-answer strings-output
+./generate blanks "$size_mib" blanks-answer blanks-output
+mkdir -p feedback
+cat ./*-answer ./*-output >/dev/null  # in the page cache, as a fresh output would be
+wc -c ./*-answer ./*-output | sed 's/^/   /'
+
+# name | program | workload. Each program reads its output through the shell's redirection,
+# whose start hyperfine measures and subtracts.
+arguments="float_tolerance 1e-6"
+workloads=(
+  "(n) numbers|$compare|numbers"
+  "(n) floor|./floor|numbers"
+  "(s) strings|$compare|strings"
+  "(s) floor|./floor|strings"
+  "(w) whitespace run|$compare|blanks"
+  "(w) floor|./floor|blanks"
+)
+command_of() {  # program, workload
+  echo "$1 input $2-answer feedback $arguments < $2-output"
+}
+
+# --- Each workload once: its exit status (so that the right path is timed) and its peak memory.
+declare -A rss status
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name program workload <<<"$row"
+  code=0
+  /usr/bin/time -f '%M' -o rss.txt sh -c "$(command_of "$program" "$workload")" \
+    >/dev/null 2>&1 || code=$?
+  rss[$name]=$(tail -n 1 rss.txt)
+  status[$name]=$code
+done
+
+echo "== Timing with hyperfine: $runs runs of each"
+args=()
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name program workload <<<"$row"
+  args+=(-n "$name" "$(command_of "$program" "$workload")")
+done
+hyperfine -i --style basic --warmup 2 --runs "$runs" --export-csv timings.csv "${args[@]}" \
+  >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+declare -A median
+while IFS=, read -r name _ _ med _; do
+  median[${name//\"/}]=$med
+done < <(tail -n +2 timings.csv)
+
+echo
+echo "| Workload | realcheck-compare | Floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
+echo "|---|--:|--:|--:|--:|--:|--:|"
+for pair in "(n) numbers|(n) floor" "(s) strings|(s) floor" "(w) whitespace run|(w) floor"; do
+  IFS='|' read -r name floor <<<"$pair"
+  printf '| %s | %.1f ms | %.1f ms | %.2f | %s KiB | %s KiB | %s |\n' "$name" \
+    "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \
+    "$(awk -v m="${median[$floor]}" 'BEGIN { print m * 1000 }')" \
+    "$(awk -v a="${median[$name]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
+    "${rss[$name]}" "${rss[$floor]}" "${status[$name]}"
+done
+echo
+echo "Arguments: $arguments. Whitespace run: $size_mib MiB. Machine: $(uname -srm), $(nproc) CPUs," \
+  "$(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)."
