@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/decimal_oracle.h"
+#include "tests/support/numbers/decimal_oracle.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
 

@@ -2,8 +2,8 @@
 // the library's: each number is ±M * 10^E with M a BigUint, and every sum or comparison is made on
 // integers after scaling both sides to the lesser exponent. Slow and obvious; exponents must stay
 // moderate (a few thousand), as every digit down to the least exponent is materialised.
-#ifndef REALCHECK_TESTS_SUPPORT_DECIMAL_ORACLE_H_
-#define REALCHECK_TESTS_SUPPORT_DECIMAL_ORACLE_H_
+#ifndef REALCHECK_TESTS_SUPPORT_NUMBERS_DECIMAL_ORACLE_H_
+#define REALCHECK_TESTS_SUPPORT_NUMBERS_DECIMAL_ORACLE_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/big_uint.h"
+#include "tests/support/numbers/big_uint.h"
 
 namespace realcheck::support {
 
@@ -189,4 +189,4 @@ inline OracleDecision OracleCompare(const OracleNumber& s, const OracleNumber& a
 
 }  // namespace realcheck::support
 
-#endif  // REALCHECK_TESTS_SUPPORT_DECIMAL_ORACLE_H_
+#endif  // REALCHECK_TESTS_SUPPORT_NUMBERS_DECIMAL_ORACLE_H_
