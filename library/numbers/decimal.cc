@@ -15,6 +15,13 @@
 namespace realcheck {
 namespace {
 
+// For the few small functions of the fast path that compilers would otherwise call.
+#if defined(__GNUC__)
+#define REALCHECK_DECIMAL_INLINE __attribute__((always_inline)) inline
+#else
+#define REALCHECK_DECIMAL_INLINE inline
+#endif
+
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 uint32_t DigitValue(char c) { return static_cast<uint32_t>(c - '0'); }
 
@@ -60,53 +67,43 @@ uint32_t EightDigitsValue(uint64_t word) {
 constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                       100000, 1000000, 10000000, 100000000};
 
-// A token read a word at a time. Near its end the last eight bytes of the token are read instead,
-// shifted so that the wanted ones come first: never a byte outside the token.
+// A token read a word at a time. Near its end a word comes from the token's last eight bytes,
+// shifted down so that the wanted ones come first: never a byte outside the token, and no branch
+// on where the end is.
 class TokenWords {
  public:
   TokenWords(const char* begin, const char* end) : begin_(begin), end_(end) {}
 
-  // The first byte from p on that is not a digit, or the end.
-  const char* SkipDigits(const char* p) const {
-    for (; end_ - p >= 8; p += 8) {
-      const uint64_t non_digits = NonDigits(LoadEight(p));
-      if (non_digits != 0) return p + CountTrailingZeros(non_digits) / 8;
+  // The first byte from p on that is not a digit, or the end; the digits are folded into `value`
+  // (value * 10^n + theirs, modulo 2^64: exact while all the digits folded are at most 19).
+  REALCHECK_DECIMAL_INLINE const char* ReadDigits(const char* p, uint64_t& value) const {
+    if (end_ - begin_ < 8) {
+      for (; p != end_ && IsDigit(*p); ++p) value = value * 10 + DigitValue(*p);
+      return p;
     }
-    if (p == end_) return p;
-    if (end_ - begin_ >= 8) {
+    while (p != end_) {
       // The bytes past the end read as zero bytes, which are not digits.
-      return p + CountTrailingZeros(NonDigits(Tail(p))) / 8;
+      const char* const from = std::min(p, end_ - 8);
+      const uint64_t word = LoadEight(from) >> (8 * static_cast<unsigned>(p - from));
+      const uint64_t non_digits = NonDigits(word);
+      if (non_digits != 0) {
+        const auto count = static_cast<unsigned>(CountTrailingZeros(non_digits)) / 8;
+        if (count != 0) {
+          // The digits moved up, zeros put before them.
+          const unsigned missing = 8 * (8 - count);
+          const uint64_t digits =
+              (word << missing) | (uint64_t{0x3030303030303030} >> (64 - missing));
+          value = value * kPowersOfTen[count] + EightDigitsValue(digits);
+        }
+        return p + count;
+      }
+      value = value * 100000000 + EightDigitsValue(word);
+      p += 8;
     }
-    while (p != end_ && IsDigit(*p)) ++p;
     return p;
   }
 
-  // value * 10^count + the value of the `count` digits at p.
-  uint64_t Accumulate(const char* p, size_t count, uint64_t value) const {
-    for (; count >= 8; p += 8, count -= 8) {
-      value = value * 100000000 + EightDigitsValue(LoadEight(p));
-    }
-    if (count == 0) return value;
-    uint64_t word;
-    if (end_ - p >= 8) {
-      word = LoadEight(p);
-    } else if (end_ - begin_ >= 8) {
-      word = Tail(p);
-    } else {
-      for (; count > 0; ++p, --count) value = value * 10 + DigitValue(*p);
-      return value;
-    }
-    // The digits moved up, zeros put before them.
-    const unsigned missing = 8 * (8 - static_cast<unsigned>(count));
-    word = (word << missing) | (uint64_t{0x3030303030303030} >> (64 - missing));
-    return value * kPowersOfTen[count] + EightDigitsValue(word);
-  }
-
  private:
-  // The bytes from p (fewer than 8 before the end) in the low bytes, zeros above.
-  uint64_t Tail(const char* p) const {
-    return LoadEight(end_ - 8) >> (8 * (8 - static_cast<unsigned>(end_ - p)));
-  }
   const char* begin_;
   const char* end_;
 };
@@ -319,7 +316,7 @@ struct BigInteger {
 
 // Where exponents are clamped: far beyond any distance a token's digits can bridge, and far
 // from overflowing when a few are added.
-constexpr int64_t kExponentLimit = int64_t{1} << 62;
+constexpr int64_t kExponentClamp = int64_t{1} << 62;
 
 // ---------------------------------------------------------------------------------------------
 // Exact values and the sign of a sum.
@@ -450,14 +447,14 @@ class ExponentMap {
     }
     return nearest->second + BigInteger::From(mapped - nearest->first);
   }
-  // The true value of mapped `a` - mapped `b`, clamped to within +-kExponentLimit.
+  // The true value of mapped `a` - mapped `b`, clamped to within +-kExponentClamp.
   int64_t Difference(int64_t a, int64_t b) const {
-    if (anchors_.empty()) return std::clamp(a - b, -kExponentLimit, kExponentLimit);
-    return (True(a) - True(b)).Saturated(kExponentLimit);
+    if (anchors_.empty()) return std::clamp(a - b, -kExponentClamp, kExponentClamp);
+    return (True(a) - True(b)).Saturated(kExponentClamp);
   }
   int64_t Saturated(int64_t mapped) const {
     if (anchors_.empty()) return mapped;
-    return True(mapped).Saturated(kExponentLimit);
+    return True(mapped).Saturated(kExponentClamp);
   }
 
  private:
@@ -632,7 +629,7 @@ int64_t FloorShift(int64_t x, int shift) {
 
 // 2^32 * log2(x) for x = high * 2^64 + low >= 1, from its leading 33 bits: the table's two
 // neighbouring points interpolated, within 2^-18 of the true value. Monotone in x.
-int64_t Log2Fixed(uint64_t high, uint64_t low) {
+REALCHECK_DECIMAL_INLINE int64_t Log2Fixed(uint64_t high, uint64_t low) {
   int bits;
   uint64_t top;  // the leading 64 bits, the first one set
   if (high != 0) {
@@ -657,8 +654,8 @@ int64_t Log2Fixed(uint64_t high, uint64_t low) {
 // less than 3e-6 and the cut to 16 bits loses less than 2^-16, so the ratio's thousandths come out
 // within (-0.006, +0.001) of the truth; adding 0.0078 first makes an exact power of ten come out
 // exact, and at worst lifts a value within 0.0078 below an integer to it.
-int64_t ClosenessOf(uint64_t x_high, uint64_t x_low, uint64_t y_high, uint64_t y_low,
-                    int64_t exponent_difference) {
+REALCHECK_DECIMAL_INLINE int64_t ClosenessOf(uint64_t x_high, uint64_t x_low, uint64_t y_high,
+                                             uint64_t y_low, int64_t exponent_difference) {
   constexpr int64_t kExponentReach = int64_t{1} << 50;
   if (exponent_difference > kExponentReach) return kClosenessRange;
   if (exponent_difference < -kExponentReach) return -kClosenessRange;
@@ -688,14 +685,14 @@ int64_t Consistent(int64_t closeness, int order) {
 // a fill that is only counted.
 struct Runs {
   std::string head;
-  int64_t fill_count = 0;  // the true count, clamped to kExponentLimit
+  int64_t fill_count = 0;  // the true count, clamped to kExponentClamp
   char fill = '0';
   std::string tail;
   int64_t magnitude = 0;
 
   bool IsZero() const { return head.empty() && fill_count == 0 && tail.empty(); }
   int64_t Count() const {
-    return std::min(kExponentLimit, fill_count + static_cast<int64_t>(head.size() + tail.size()));
+    return std::min(kExponentClamp, fill_count + static_cast<int64_t>(head.size() + tail.size()));
   }
   char Digit(int64_t i) const {
     const auto head_size = static_cast<int64_t>(head.size());
@@ -911,7 +908,7 @@ uint64_t Accumulate(std::string_view digits, uint64_t value) {
   return value;
 }
 
-bool ReadFast(const DecimalParts& parts, FastNumber& number) {
+REALCHECK_DECIMAL_INLINE bool ReadFast(const DecimalParts& parts, FastNumber& number) {
   if (parts.small != DecimalParts::Small::kUnread) {
     number.negative = parts.negative;
     number.coefficient = parts.small_coefficient;
@@ -952,16 +949,16 @@ PreparedTolerance::Small PrepareSmall(bool set, const std::string& epsilon) {
 }
 
 #if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Uint128;
+__extension__ typedef unsigned __int128 WideUint;
 
 struct PowerTables {
-  Uint128 power[39];  // 10^k
-  Uint128 limit[39];  // the largest x whose x * 10^k fits
+  WideUint power[39];  // 10^k
+  WideUint limit[39];  // the largest x whose x * 10^k fits
   constexpr PowerTables() : power(), limit() {
-    Uint128 p = 1;
+    WideUint p = 1;
     for (int k = 0; k < 39; ++k) {
       power[k] = p;
-      limit[k] = ~Uint128{0} / p;
+      limit[k] = ~WideUint{0} / p;
       if (k < 38) p *= 10;
     }
   }
@@ -970,7 +967,7 @@ constexpr PowerTables kPowers;
 
 // The sign of x * 10^ex - y * 10^ey, exactly: a side whose scaling would leave 128 bits is
 // larger than any 128-bit value.
-int CompareScaled(Uint128 x, int32_t ex, Uint128 y, int32_t ey) {
+REALCHECK_DECIMAL_INLINE int CompareScaled(WideUint x, int32_t ex, WideUint y, int32_t ey) {
   if (x == 0 || y == 0) return (x != 0 ? 1 : 0) - (y != 0 ? 1 : 0);
   int sign = 1;
   if (ex < ey) {
@@ -980,7 +977,7 @@ int CompareScaled(Uint128 x, int32_t ex, Uint128 y, int32_t ey) {
   }
   const int32_t shift = ex - ey;
   if (shift > 38 || x > kPowers.limit[shift]) return sign;
-  const Uint128 scaled = x * kPowers.power[shift];
+  const WideUint scaled = x * kPowers.power[shift];
   return scaled > y ? sign : scaled < y ? -sign : 0;
 }
 
@@ -990,7 +987,7 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
   FastNumber a;
   if (!ReadFast(output, s) || !ReadFast(answer, a)) return false;
   // |s - a| = difference * 10^exponent: each side scaled by at most 10^19 stays below 10^38.
-  Uint128 difference;
+  WideUint difference;
   int32_t exponent;
   if (s.coefficient == 0 || a.coefficient == 0) {
     difference = s.coefficient | a.coefficient;
@@ -1000,9 +997,14 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
     const int32_t s_shift = s.exponent - exponent;
     const int32_t a_shift = a.exponent - exponent;
     if (s_shift > 19 || a_shift > 19) return false;
-    const Uint128 x = Uint128{s.coefficient} * kPowers.power[s_shift];
-    const Uint128 y = Uint128{a.coefficient} * kPowers.power[a_shift];
-    difference = s.negative != a.negative ? x + y : x > y ? x - y : y - x;
+    const WideUint x = WideUint{s.coefficient} * kPowers.power[s_shift];
+    const WideUint y = WideUint{a.coefficient} * kPowers.power[a_shift];
+    // Without a branch: |x - y| or x + y, by signs as often alike as not.
+    WideUint apart;
+    const WideUint below = WideUint{0} - WideUint{__builtin_sub_overflow(x, y, &apart)};
+    apart = (apart ^ below) - below;
+    const WideUint opposite = WideUint{0} - WideUint{s.negative != a.negative};
+    difference = ((x + y) & opposite) | (apart & ~opposite);
   }
   const bool absolute = tolerance.tolerance.has_absolute;
   const bool relative = tolerance.tolerance.has_relative;
@@ -1011,11 +1013,11 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
     return false;
   }
   // Each allowed difference: ε * 10^e, or ε * |a| (below 10^38) * 10^(e + ea).
-  Uint128 allowed = tolerance.absolute.coefficient;
+  WideUint allowed = tolerance.absolute.coefficient;
   int32_t allowed_exponent = tolerance.absolute.exponent;
   decision.applied = ToleranceKind::kAbsolute;
   if (relative) {
-    const Uint128 product = Uint128{tolerance.relative.coefficient} * a.coefficient;
+    const WideUint product = WideUint{tolerance.relative.coefficient} * a.coefficient;
     const int32_t product_exponent = tolerance.relative.exponent + a.exponent;
     if (!absolute || CompareScaled(allowed, allowed_exponent, product, product_exponent) < 0) {
       allowed = product;
@@ -1059,30 +1061,30 @@ ExactSet ReadPair(const DecimalParts& output, const DecimalParts& answer) {
 bool ParseDecimal(std::string_view token, DecimalParts& parts) {
   const char* p = token.data();
   const char* const end = p + token.size();
+  if (p == end) return false;
   const TokenWords words(p, end);
   // Written field by field straight into `parts`: a local copy, or a whole new value, costs
   // more than the rest of the work on a short token.
   DecimalParts& result = parts;
-  result.negative = false;
   result.fraction = std::string_view();
   result.exponent_negative = false;
   result.exponent = std::string_view();
   result.small = DecimalParts::Small::kTooLong;
-  if (p != end && (*p == '+' || *p == '-')) {
-    result.negative = *p == '-';
-    ++p;
-  }
+  // Without a branch: the sign is as often one as the other.
+  result.negative = *p == '-';
+  p += *p == '-' || *p == '+' ? 1 : 0;
+  // The digits are folded into the coefficient as they are found.
+  uint64_t coefficient = 0;
   const char* const integer = p;
-  p = words.SkipDigits(p);
+  p = words.ReadDigits(p, coefficient);
   result.integer = std::string_view(integer, static_cast<size_t>(p - integer));
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    p = words.SkipDigits(p);
+    p = words.ReadDigits(p, coefficient);
     result.fraction = std::string_view(fraction, static_cast<size_t>(p - fraction));
   }
   if (result.integer.empty() && result.fraction.empty()) return false;
-  int32_t exponent = 0;
-  bool short_exponent = true;
+  uint64_t exponent = 0;
   if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
     if (p != end && (*p == '+' || *p == '-')) {
@@ -1090,29 +1092,31 @@ bool ParseDecimal(std::string_view token, DecimalParts& parts) {
       ++p;
     }
     const char* const digits = p;
-    p = words.SkipDigits(p);
+    p = words.ReadDigits(p, exponent);
     if (p == digits) return false;
     result.exponent = std::string_view(digits, static_cast<size_t>(p - digits));
-    const std::string_view written = StripLeadingZeros(result.exponent);
-    short_exponent = written.size() <= 4;
-    for (size_t i = 0; short_exponent && i < written.size(); ++i) {
-      exponent = exponent * 10 + static_cast<int32_t>(DigitValue(written[i]));
+    // Beyond 19 digits the folded value wrapped: only leading zeros can keep it short.
+    if (result.exponent.size() > 19) {
+      const std::string_view written = StripLeadingZeros(result.exponent);
+      exponent = written.size() > 4 ? 10000 : Accumulate(written, 0);
     }
-    if (result.exponent_negative) exponent = -exponent;
   }
   if (p != end) return false;
-  // The fast path's form: at most 19 digits from the first that is not zero, below 10^19.
-  const std::string_view significant_integer = StripLeadingZeros(result.integer);
-  const std::string_view significant_fraction =
-      significant_integer.empty() ? StripLeadingZeros(result.fraction) : result.fraction;
-  if (short_exponent && significant_integer.size() + significant_fraction.size() <= 19 &&
-      result.fraction.size() <= (size_t{1} << 24)) {
-    result.small = DecimalParts::Small::kFits;
-    result.small_coefficient = words.Accumulate(
-        significant_fraction.data(), significant_fraction.size(),
-        words.Accumulate(significant_integer.data(), significant_integer.size(), 0));
-    result.small_exponent = exponent - static_cast<int32_t>(result.fraction.size());
+  // The fast path's form: at most 19 digits from the first that is not zero, below 10^19, and
+  // an exponent of at most four digits.
+  if (exponent > 9999 || result.fraction.size() > (size_t{1} << 24)) return true;
+  if (result.integer.size() + result.fraction.size() > 19) {
+    const std::string_view significant_integer = StripLeadingZeros(result.integer);
+    const std::string_view significant_fraction =
+        significant_integer.empty() ? StripLeadingZeros(result.fraction) : result.fraction;
+    if (significant_integer.size() + significant_fraction.size() > 19) return true;
+    coefficient = Accumulate(significant_fraction, Accumulate(significant_integer, 0));
   }
+  const auto written = static_cast<int32_t>(exponent);
+  result.small = DecimalParts::Small::kFits;
+  result.small_coefficient = coefficient;
+  result.small_exponent = (result.exponent_negative ? -written : written) -
+                          static_cast<int32_t>(result.fraction.size());
   return true;
 }
 
