@@ -37,9 +37,9 @@ std::string_view View(const Buffer& buffer, size_t size) {
 }
 
 // realcheck-compare's run, as `realcheck-compare input.txt answer.txt feedback ARGUMENTS... <
-// output.txt` gives it: the answer named by its path, the output read from standard input.
-constexpr std::string_view kCompareAnswerName = "answer.txt";
-constexpr std::string_view kCompareOutputName = "standard input";
+// output.txt` gives it: its messages name the files so in every protocol.
+constexpr std::string_view kCompareAnswerName = "the answer";
+constexpr std::string_view kCompareOutputName = "the output";
 
 // A buffer, read front to back by the comparison.
 class BufferSource final : public realcheck::compare::ByteSource {
@@ -154,8 +154,8 @@ int realcheck_compare(size_t output_size, size_t answer_size, const char* argume
   realcheck::compare::CompareOptions options;
   std::string error;
   if (!realcheck::compare::ParseCompareArguments(views, options, error)) {
-    // As the program reports it, before it opens the answer.
-    last_compare.message = error + "\n";
+    // As the program reports a failure on the jury's side, before it opens the answer.
+    last_compare.message = "Failure: " + error + "\n";
     return CompareStatus(last_compare.outcome);
   }
   BufferSource answer(View(files[2], answer_size));

@@ -143,7 +143,7 @@ test('The table, typed', async () => {
 test('The verdict in words', async () => {
   const byName = (name) => kCompareCases.find((c) => c.name === name);
   let seen = await shown(await typeFiles(byName('ClosestCallOnALaterLine')));
-  assert.match(seen.closest, /^The closest call: token 3\.\nAt line 2, column 1 of standard input/);
+  assert.match(seen.closest, /^The closest call: token 3\.\nAt line 2, column 1 of the output/);
   assert.equal(seen.command, 'realcheck-compare input.txt answer.txt feedback float_tolerance 1e-6 < output.txt');
   seen = await shown(await typeFiles(byName('MarkupInTheToken')));
   assert.ok(seen.message.includes('"<b>bold</b>"'), seen.message);
