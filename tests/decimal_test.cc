@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,44 @@ TEST(ParseDecimalTest, ReadsTheTokenAndNothingBeyondIt) {
         EXPECT_FALSE(CompareDecimals(parts, Parts(one_more), Tolerance("0", "")).accepted)
             << one_more;
       }
+    }
+  }
+}
+
+// Short strings of the grammar's own bytes and a few others, against the grammar written as a
+// regular expression.
+TEST(ParseDecimalTest, AgreesWithTheGrammarOnGeneratedStrings) {
+  const std::regex grammar("[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+|[0-9]+)([eE][+-]?[0-9]+)?");
+  support::Random random(support::SeedFromEnvironment(0x6A4A));
+  const uint64_t count = 100000 * support::SweepScale();
+  for (uint64_t i = 0; i < count; ++i) {
+    std::string token;
+    const int length = random.Int(0, 14);
+    for (int k = 0; k < length; ++k) token += random.Pick("0123456789012345.+-eE x\x80,");
+    DecimalParts parts;
+    const bool accepted = ParseDecimal(token, parts);
+    ASSERT_EQ(accepted, std::regex_match(token, grammar)) << token;
+    if (!accepted) continue;
+    // The parts are the token's pieces, and their value is the token's.
+    const std::string sign = token[0] == '+' || token[0] == '-' ? token.substr(0, 1) : "";
+    EXPECT_EQ(parts.negative, sign == "-") << token;
+    const char* const begin = token.data();
+    EXPECT_EQ(parts.integer.data(), begin + sign.size()) << token;
+    if (token.find('.') != std::string::npos) {
+      EXPECT_EQ(parts.fraction.data(), parts.integer.data() + parts.integer.size() + 1) << token;
+    }
+    EXPECT_EQ(parts.exponent.empty(), token.find_first_of("eE") == std::string::npos) << token;
+    if (!parts.exponent.empty()) {
+      EXPECT_EQ(parts.exponent.data() + parts.exponent.size(), begin + token.size()) << token;
+    }
+    EXPECT_EQ(parts.exponent_negative,
+              token.find("e-") != std::string::npos || token.find("E-") != std::string::npos)
+        << token;
+    if (parts.small == DecimalParts::Small::kFits) {
+      OracleNumber value = Oracle(token);
+      value.magnitude = support::BigUint(parts.small_coefficient);
+      value.exponent = parts.small_exponent;
+      EXPECT_EQ(CompareOracle(value, Oracle(token)), 0) << token;
     }
   }
 }
