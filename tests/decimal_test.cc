@@ -252,6 +252,22 @@ TEST(CompareDecimalsTest, DecidesOnTheExactValues) {
       {"LongExponentsOneApartOtherWay", "1e-" + big_exponent.substr(0, 4999) + "1", "0",
        "1e-" + big_exponent, "", true, kAbs},
       {"LongExponentAbsoluteAgainstRelative", "1", "2", "1e-" + big_exponent, "1", true, kRel},
+      // Up to 38 digits the fast path works in 128 bits, beyond them the exact one.
+      {"ThirtyEightNinesApart", "-" + nines.substr(0, 38), nines.substr(0, 38),
+       "1" + nines.substr(0, 37) + "8", "", true, kAbs},
+      {"ThirtyEightNinesApartOver", "-" + nines.substr(0, 38), nines.substr(0, 38),
+       "1" + nines.substr(0, 37) + "7", "", false, kAbs},
+      {"ThirtyNineNinesApart", "-" + nines.substr(0, 39), nines.substr(0, 39),
+       "1" + nines.substr(0, 38) + "8", "", true, kAbs},
+      {"ThirtyNineNinesApartOver", "-" + nines.substr(0, 39), nines.substr(0, 39),
+       "1" + nines.substr(0, 38) + "7", "", false, kAbs},
+      {"ThirtyEightDigitsBelowTen", "9." + nines.substr(0, 37), "1e1", "1e-37", "", true, kAbs},
+      {"ThirtyEightDigitsBelowTenOver", "9." + nines.substr(0, 37), "1e1", "9e-38", "", false,
+       kAbs},
+      {"RelativeProductBeyond128Bits", "19999999999999999999" + std::string(18, '0'),
+       "1" + std::string(37, '0'), "", "0.9999999999999999999", true, kRel},
+      {"RelativeProductBeyond128BitsOver", "19999999999999999999" + std::string(17, '0') + "1",
+       "1" + std::string(37, '0'), "", "0.9999999999999999999", false, kRel},
   };
   for (const DecisionRow& row : rows) ExpectDecision(row);
 }

@@ -894,13 +894,8 @@ DecimalDecision DecideExactly(const DecimalParts& output, const DecimalParts& an
 }
 
 // ---------------------------------------------------------------------------------------------
-// The fast path: up to 19 significant digits, exponents of up to four digits, in 128 bits.
-
-struct FastNumber {
-  bool negative = false;
-  uint64_t coefficient = 0;  // below 10^19
-  int32_t exponent = 0;      // of its last digit, within +-(2^24 + 10^4)
-};
+// The fast path: up to 38 significant digits, exponents of up to four digits, in 128 bits; the
+// parts keep those of up to 19 digits ready.
 
 // value * 10^n + the n digits.
 uint64_t Accumulate(std::string_view digits, uint64_t value) {
@@ -908,42 +903,14 @@ uint64_t Accumulate(std::string_view digits, uint64_t value) {
   return value;
 }
 
-REALCHECK_DECIMAL_INLINE bool ReadFast(const DecimalParts& parts, FastNumber& number) {
-  if (parts.small != DecimalParts::Small::kUnread) {
-    number.negative = parts.negative;
-    number.coefficient = parts.small_coefficient;
-    number.exponent = parts.small_exponent;
-    return parts.small == DecimalParts::Small::kFits;
-  }
-  int32_t exponent = 0;
-  if (!parts.exponent.empty()) {
-    const std::string_view written = StripLeadingZeros(parts.exponent);
-    if (written.size() > 4) return false;
-    for (char c : written) exponent = exponent * 10 + static_cast<int32_t>(DigitValue(c));
-    if (parts.exponent_negative) exponent = -exponent;
-  }
-  if (parts.fraction.size() > (size_t{1} << 24)) return false;
-  // At most 19 digits from the first that is not zero: below 10^19.
-  const std::string_view integer = StripLeadingZeros(parts.integer);
-  const std::string_view fraction = parts.fraction;
-  const std::string_view significant = integer.empty() ? StripLeadingZeros(fraction) : fraction;
-  if (integer.size() + significant.size() > 19) return false;
-  const uint64_t coefficient = Accumulate(significant, Accumulate(integer, 0));
-  number.negative = parts.negative;
-  number.coefficient = coefficient;
-  number.exponent = exponent - static_cast<int32_t>(parts.fraction.size());
-  return true;
-}
-
 PreparedTolerance::Small PrepareSmall(bool set, const std::string& epsilon) {
   PreparedTolerance::Small small;
   DecimalParts parts;
-  FastNumber number;
-  if (set && ParseDecimal(epsilon, parts) && ReadFast(parts, number) &&
-      (!number.negative || number.coefficient == 0)) {
+  if (set && ParseDecimal(epsilon, parts) && parts.small == DecimalParts::Small::kFits &&
+      (!parts.negative || parts.small_coefficient == 0)) {
     small.fits = true;
-    small.coefficient = number.coefficient;
-    small.exponent = number.exponent;
+    small.coefficient = parts.small_coefficient;
+    small.exponent = parts.small_exponent;
   }
   return small;
 }
@@ -964,6 +931,40 @@ struct PowerTables {
   }
 };
 constexpr PowerTables kPowers;
+
+struct FastNumber {
+  bool negative = false;
+  WideUint coefficient = 0;  // below 10^38
+  int32_t exponent = 0;      // of its last digit, within +-(2^24 + 10^4)
+};
+
+// The parts' own fast form, or up to 38 significant digits read from their digits.
+REALCHECK_DECIMAL_INLINE bool ReadFast(const DecimalParts& parts, FastNumber& number) {
+  number.negative = parts.negative;
+  if (parts.small == DecimalParts::Small::kFits) {
+    number.coefficient = parts.small_coefficient;
+    number.exponent = parts.small_exponent;
+    return true;
+  }
+  int32_t exponent = 0;
+  if (!parts.exponent.empty()) {
+    const std::string_view written = StripLeadingZeros(parts.exponent);
+    if (written.size() > 4) return false;
+    for (char c : written) exponent = exponent * 10 + static_cast<int32_t>(DigitValue(c));
+    if (parts.exponent_negative) exponent = -exponent;
+  }
+  if (parts.fraction.size() > (size_t{1} << 24)) return false;
+  const std::string_view integer = StripLeadingZeros(parts.integer);
+  const std::string_view fraction =
+      integer.empty() ? StripLeadingZeros(parts.fraction) : parts.fraction;
+  if (integer.size() + fraction.size() > 38) return false;
+  WideUint coefficient = 0;
+  for (char c : integer) coefficient = coefficient * 10 + DigitValue(c);
+  for (char c : fraction) coefficient = coefficient * 10 + DigitValue(c);
+  number.coefficient = coefficient;
+  number.exponent = exponent - static_cast<int32_t>(parts.fraction.size());
+  return true;
+}
 
 // The sign of x * 10^ex - y * 10^ey, exactly: a side whose scaling would leave 128 bits is
 // larger than any 128-bit value.
@@ -986,7 +987,7 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
   FastNumber s;
   FastNumber a;
   if (!ReadFast(output, s) || !ReadFast(answer, a)) return false;
-  // |s - a| = difference * 10^exponent: each side scaled by at most 10^19 stays below 10^38.
+  // |s - a| = difference * 10^exponent, when each side scaled and their sum fit 128 bits.
   WideUint difference;
   int32_t exponent;
   if (s.coefficient == 0 || a.coefficient == 0) {
@@ -996,15 +997,20 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
     exponent = std::min(s.exponent, a.exponent);
     const int32_t s_shift = s.exponent - exponent;
     const int32_t a_shift = a.exponent - exponent;
-    if (s_shift > 19 || a_shift > 19) return false;
-    const WideUint x = WideUint{s.coefficient} * kPowers.power[s_shift];
-    const WideUint y = WideUint{a.coefficient} * kPowers.power[a_shift];
+    if (s_shift > 38 || a_shift > 38 || s.coefficient > kPowers.limit[s_shift] ||
+        a.coefficient > kPowers.limit[a_shift]) {
+      return false;
+    }
+    const WideUint x = s.coefficient * kPowers.power[s_shift];
+    const WideUint y = a.coefficient * kPowers.power[a_shift];
+    WideUint sum;
+    if (__builtin_add_overflow(x, y, &sum) && s.negative != a.negative) return false;
     // Without a branch: |x - y| or x + y, by signs as often alike as not.
     WideUint apart;
     const WideUint below = WideUint{0} - WideUint{__builtin_sub_overflow(x, y, &apart)};
     apart = (apart ^ below) - below;
     const WideUint opposite = WideUint{0} - WideUint{s.negative != a.negative};
-    difference = ((x + y) & opposite) | (apart & ~opposite);
+    difference = (sum & opposite) | (apart & ~opposite);
   }
   const bool absolute = tolerance.tolerance.has_absolute;
   const bool relative = tolerance.tolerance.has_relative;
@@ -1012,12 +1018,15 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
       (!absolute && !relative)) {
     return false;
   }
-  // Each allowed difference: ε * 10^e, or ε * |a| (below 10^38) * 10^(e + ea).
+  // Each allowed difference: ε * 10^e, or ε * |a| * 10^(e + ea) when the product fits.
   WideUint allowed = tolerance.absolute.coefficient;
   int32_t allowed_exponent = tolerance.absolute.exponent;
   decision.applied = ToleranceKind::kAbsolute;
   if (relative) {
-    const WideUint product = WideUint{tolerance.relative.coefficient} * a.coefficient;
+    WideUint product;
+    if (__builtin_mul_overflow(WideUint{tolerance.relative.coefficient}, a.coefficient, &product)) {
+      return false;
+    }
     const int32_t product_exponent = tolerance.relative.exponent + a.exponent;
     if (!absolute || CompareScaled(allowed, allowed_exponent, product, product_exponent) < 0) {
       allowed = product;
@@ -1146,7 +1155,15 @@ DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& 
 
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const DecimalTolerance& tolerance) {
-  return CompareDecimals(output, answer, PrepareTolerance(tolerance));
+  // A file's comparison gives the same tolerance for every pair: its prepared form is kept from
+  // this thread's last call rather than read again, which would cost as much as the rest.
+  thread_local PreparedTolerance last;
+  const DecimalTolerance& kept = last.tolerance;
+  if (kept.has_absolute != tolerance.has_absolute || kept.has_relative != tolerance.has_relative ||
+      kept.absolute != tolerance.absolute || kept.relative != tolerance.relative) {
+    last = PrepareTolerance(tolerance);
+  }
+  return CompareDecimals(output, answer, last);
 }
 
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,
