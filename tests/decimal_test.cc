@@ -142,6 +142,82 @@ TEST(ParseDecimalTest, ReadsTheTokenAndNothingBeyondIt) {
   }
 }
 
+// The grammar as an automaton of the tests' own: its states are what has been read so far.
+bool MatchesGrammar(std::string_view token) {
+  enum State {
+    kStart,
+    kSign,
+    kInteger,
+    kIntegerPoint,
+    kBarePoint,
+    kFraction,
+    kE,
+    kESign,
+    kExponent
+  };
+  enum Class { kDigit, kPlusMinus, kPoint, kLetterE, kOther };
+  constexpr int kNone = -1;
+  // next[state][class]
+  constexpr int next[9][5] = {
+      {kInteger, kSign, kBarePoint, kNone, kNone},  // start
+      {kInteger, kNone, kBarePoint, kNone, kNone},  // after the sign
+      {kInteger, kNone, kIntegerPoint, kE, kNone},  // digits
+      {kFraction, kNone, kNone, kE, kNone},         // digits and a point
+      {kFraction, kNone, kNone, kNone, kNone},      // a point alone
+      {kFraction, kNone, kNone, kE, kNone},         // digits after the point
+      {kExponent, kESign, kNone, kNone, kNone},     // e
+      {kExponent, kNone, kNone, kNone, kNone},      // e and its sign
+      {kExponent, kNone, kNone, kNone, kNone},      // the exponent's digits
+  };
+  int state = kStart;
+  for (char c : token) {
+    const Class kind = c >= '0' && c <= '9'   ? kDigit
+                       : c == '+' || c == '-' ? kPlusMinus
+                       : c == '.'             ? kPoint
+                       : c == 'e' || c == 'E' ? kLetterE
+                                              : kOther;
+    state = next[state][kind];
+    if (state == kNone) return false;
+  }
+  return state == kInteger || state == kIntegerPoint || state == kFraction || state == kExponent;
+}
+
+// Short strings of the grammar's own bytes and a few others, against the automaton.
+TEST(ParseDecimalTest, AgreesWithTheGrammarOnGeneratedStrings) {
+  support::Random random(support::SeedFromEnvironment(0x6A4A));
+  const uint64_t count = 100000 * support::SweepScale();
+  for (uint64_t i = 0; i < count; ++i) {
+    std::string token;
+    const int length = random.Int(0, 14);
+    for (int k = 0; k < length; ++k) token += random.Pick("0123456789012345.+-eE x\x80,");
+    DecimalParts parts;
+    const bool accepted = ParseDecimal(token, parts);
+    ASSERT_EQ(accepted, MatchesGrammar(token)) << token;
+    if (!accepted) continue;
+    // The parts are the token's pieces, and their value is the token's.
+    const std::string sign = token[0] == '+' || token[0] == '-' ? token.substr(0, 1) : "";
+    EXPECT_EQ(parts.negative, sign == "-") << token;
+    const char* const begin = token.data();
+    EXPECT_EQ(parts.integer.data(), begin + sign.size()) << token;
+    if (token.find('.') != std::string::npos) {
+      EXPECT_EQ(parts.fraction.data(), parts.integer.data() + parts.integer.size() + 1) << token;
+    }
+    EXPECT_EQ(parts.exponent.empty(), token.find_first_of("eE") == std::string::npos) << token;
+    if (!parts.exponent.empty()) {
+      EXPECT_EQ(parts.exponent.data() + parts.exponent.size(), begin + token.size()) << token;
+    }
+    EXPECT_EQ(parts.exponent_negative,
+              token.find("e-") != std::string::npos || token.find("E-") != std::string::npos)
+        << token;
+    if (parts.small == DecimalParts::Small::kFits) {
+      OracleNumber value = Oracle(token);
+      value.magnitude = support::BigUint(parts.small_coefficient);
+      value.exponent = parts.small_exponent;
+      EXPECT_EQ(CompareOracle(value, Oracle(token)), 0) << token;
+    }
+  }
+}
+
 TEST(IsToleranceTest, NonNegativeNumbersOnly) {
   const struct {
     const char* epsilon;

@@ -30,7 +30,8 @@ struct DecimalParts {
   uint64_t small_coefficient = 0;
 };
 
-// Whether the whole token is a number of the grammar; fills `parts` when it is.
+// Whether the whole token is a number of the grammar; fills `parts` when it is (and leaves them
+// unspecified when it is not).
 bool ParseDecimal(std::string_view token, DecimalParts& parts);
 
 enum class ToleranceKind : uint8_t { kAbsolute, kRelative };
