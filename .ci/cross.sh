@@ -118,20 +118,18 @@ grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |test
 # A case is run a second time only when its first run failed: once in some sixteen runs of the
 # suite here, Wine ended one start of the checker with status 1 and no output at all.
 e2e_tests='^(Runs|Handles|Console|Validator|Cms)/'
-step "End-to-end suite: Linux aarch64 under qemu-user"
-REALCHECK_EXE=$root/build/aarch64/checker/realcheck \
-  REALCHECK_PROBE=$root/build/aarch64/tests/cross/finish_probe \
-  REALCHECK_VALIDATOR=$root/build/aarch64/checker/realcheck-validator \
-  REALCHECK_CMS=$root/build/aarch64/checker/realcheck-cms \
-  REALCHECK_LAUNCHER=qemu-aarch64 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
+e2e_suite() {  # label, build folder, suffix of its programs, emulator words, more NAME=VALUE
+  local label=$1 build=$2 suffix=$3 launcher=$4
+  shift 4
+  step "End-to-end suite: $label"
+  env REALCHECK_EXE="$build/checker/realcheck$suffix" \
+    REALCHECK_PROBE="$build/tests/cross/finish_probe$suffix" \
+    REALCHECK_VALIDATOR="$build/checker/realcheck-validator$suffix" \
+    REALCHECK_CMS="$build/checker/realcheck-cms$suffix" \
+    REALCHECK_LAUNCHER="$launcher" "$@" \
+    ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
     --output-on-failure
-
-step "End-to-end suite: Windows x86-64 under Wine"
-REALCHECK_EXE=$root/build/windows/checker/realcheck.exe \
-  REALCHECK_PROBE=$root/build/windows/tests/cross/finish_probe.exe \
-  REALCHECK_VALIDATOR=$root/build/windows/checker/realcheck-validator.exe \
-  REALCHECK_CMS=$root/build/windows/checker/realcheck-cms.exe \
-  REALCHECK_LAUNCHER="${wine[*]}" REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1 \
-  ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
-    --output-on-failure
+}
+e2e_suite "Linux aarch64 under qemu-user" "$root/build/aarch64" "" qemu-aarch64
+e2e_suite "Windows x86-64 under Wine" "$root/build/windows" .exe "${wine[*]}" \
+  REALCHECK_TARGET=windows REALCHECK_CONSOLE_CRLF=1

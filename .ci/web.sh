@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser module and its page: installs Debian's emscripten, chromium and firefox-esr, then
-# builds the wasm preset into build/wasm/web, where the test preset's suites (web_module_test
-# under Node, web_page_chromium_test and web_page_firefox_test in the headless browsers) and the
-# packages find it.
+# builds the wasm preset into build/wasm/web, which the packages carry, and which the test
+# preset's suites (web_module_test under Node, web_page_chromium_test and web_page_firefox_test
+# in the headless browsers) judge when REALCHECK_WEB_DIR names it, as .ci/run does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -35,6 +35,12 @@ if(WIN32)
 else()
   set(output_validator_destination ${CMAKE_INSTALL_DATADIR}/realcheck/output_validator)
 endif()
-# A run built by hand in the build tree stays there: the judge builds its own.
+# A run built by hand in the build tree stays there: the judge builds its own. The modes are
+# the package's, whatever the checkout's umask made of the build script's.
+set(output_validator_file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${output_validator_dir}/ DESTINATION ${output_validator_destination}
-        USE_SOURCE_PERMISSIONS PATTERN run EXCLUDE)
+        FILE_PERMISSIONS ${output_validator_file_mode}
+        DIRECTORY_PERMISSIONS ${output_validator_file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE
+        PATTERN run EXCLUDE
+        PATTERN build PERMISSIONS ${output_validator_file_mode} OWNER_EXECUTE GROUP_EXECUTE
+                                  WORLD_EXECUTE)

@@ -66,8 +66,12 @@ if(WIN32)
   endforeach()
 endif()
 install(FILES ${realcheck_pictures} DESTINATION ${realcheck_doc_dir}/doc/web)
+# Modes of their own, not the checkout's, which follow its umask.
+set(realcheck_file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(realcheck_program_mode ${realcheck_file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${realcheck_doc_dir}/examples
-        USE_SOURCE_PERMISSIONS)
+        FILE_PERMISSIONS ${realcheck_file_mode} DIRECTORY_PERMISSIONS ${realcheck_program_mode}
+        PATTERN run.sh PERMISSIONS ${realcheck_program_mode})
 
 # The browser page, when the wasm preset has built it by the time of the install or the package,
 # whether before this build was configured or after: beside the programs on Windows, with the

@@ -1,13 +1,14 @@
 // The CMS checker as CMS runs it: three files in a fresh folder, and every byte it leaves: the
 // exit status, the outcome on standard output, the message lines on standard error (each one
 // free of what CMS refuses), and no file of its own.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cases/comparison_table.h"
+#include "tests/support/cases/judged_cases.h"
 #include "tests/support/processes/launcher.h"
 #include "tests/support/processes/scenario.h"
 #include "tests/support/processes/temp_dir.h"
@@ -24,6 +25,8 @@ struct CmsRun {
   ExpectedVerdict verdict;
   Stream out = Pipe();
   bool posix_only = false;
+  // The verdict's English line, when the row types it; otherwise the gloss of the verdict.
+  std::optional<std::string> english = std::nullopt;
 };
 
 void PrintTo(const CmsRun& run, std::ostream* os) { *os << run.name; }
@@ -58,21 +61,26 @@ void Check(const CmsRun& row) {
   if (row.out.handle == Handle::kPipe) {
     EXPECT_EQ(run.out, CmsOutcome(row.verdict));
   }
-  EXPECT_EQ(run.err, WithConsoleLineEnds(CmsMessages(row.verdict)));
+  EXPECT_EQ(run.err, WithConsoleLineEnds(
+                         CmsMessages(row.verdict, row.english.value_or(EnglishLine(row.verdict)))));
   // The outcome is a datum, its line end "\n" everywhere; the message lines end as the console's.
   ExpectCmsAccepts(run.out, "\n");
   ExpectCmsAccepts(run.err, WithConsoleLineEnds("\n"));
   EXPECT_EQ(dir.List(), expected_entries);
 }
 
+// The whole-run table.
 std::vector<CmsRun> ComparisonRuns() {
   std::vector<CmsRun> runs;
-  for (ComparisonRow& row : ComparisonRows()) {
-    runs.push_back(
-        {row.name,
-         {File("in.txt", "3\n"), File("out.txt", row.output), File("ans.txt", row.answer)},
-         kArgs,
-         row.verdict});
+  for (JudgedCase& row : JudgedCases()) {
+    JudgedFiles& files = row.files;
+    CmsRun run{
+        files.name,
+        {File("in.txt", files.input), File("out.txt", files.output), File("ans.txt", files.answer)},
+        kArgs,
+        row.verdict};
+    run.english = row.english;
+    runs.push_back(std::move(run));
   }
   return runs;
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cases/comparison_table.h"
+#include "tests/support/cases/judged_cases.h"
 #include "tests/support/processes/probe_pattern.h"
 #include "tests/support/processes/scenario.h"
 #include "tests/support/texts/texts.h"
@@ -46,26 +46,52 @@ const std::string kDeepCyrillicAns = kDeepCyrillic + "ans.txt";
 // "выход" in code page 866: a name that is not UTF-8 and enters messages byte for byte.
 const std::string kRawName = "\xA2\xEB\xE5\xAE\xA4.txt";
 
-// Verdicts settled by comparing the two numbers.
+// Verdicts settled by comparing the two numbers: the whole-run table.
 std::vector<Outcome> ComparisonOutcomes() {
   std::vector<Outcome> outcomes;
-  for (ComparisonRow& row : ComparisonRows()) {
-    outcomes.push_back({row.name, Files(row.output, row.answer), kArgs, row.verdict});
+  for (JudgedCase& row : JudgedCases()) {
+    JudgedFiles& files = row.files;
+    outcomes.push_back({files.name,
+                        {File("in.txt", files.input), File("out.txt", files.output),
+                         File("ans.txt", files.answer)},
+                        kArgs,
+                        row.verdict});
   }
   return outcomes;
+}
+
+// The output file named `path` is not there; the message names it as `shown`.
+Outcome OutputMissing(std::string name, const std::string& path, const std::string& shown,
+                      std::vector<Entry> entries = {File("in.txt", "3"), File("ans.txt", "2")}) {
+  return {std::move(name),
+          std::move(entries),
+          {"in.txt", path, "ans.txt"},
+          Presentation(Missing(shown))};
+}
+
+// The output file named `path` holds `bytes`.
+Outcome OutputNamed(std::string name, const std::string& path, std::string bytes,
+                    ExpectedVerdict verdict) {
+  return {std::move(name),
+          {File("in.txt", "3"), File(path, std::move(bytes)), File("ans.txt", "2")},
+          {"in.txt", path, "ans.txt"},
+          std::move(verdict)};
+}
+
+// The answer file named `path` holds no number; the message names it as `shown`.
+Outcome AnswerNamed(std::string name, const std::string& path, const std::string& shown) {
+  return {std::move(name),
+          {File("in.txt", "3"), File("out.txt", "2"), File(path, "x")},
+          {"in.txt", "out.txt", path},
+          Failure(WithName(NotReal("x"), shown))};
 }
 
 // Verdicts settled by the files themselves: missing, unreadable, oddly named.
 std::vector<Outcome> FileOutcomes() {
   return {
-      {"MissingOutput",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       kArgs,
-       Presentation(Missing("out.txt"))},
-      {"MissingOutputBeforeMissingAnswer",
-       {File("in.txt", "3")},
-       kArgs,
-       Presentation(Missing("out.txt"))},
+      OutputMissing("MissingOutput", "out.txt", "out.txt"),
+      OutputMissing("MissingOutputBeforeMissingAnswer", "out.txt", "out.txt",
+                    {File("in.txt", "3")}),
       {"MissingAnswer",
        {File("in.txt", "3"), File("out.txt", "2")},
        kArgs,
@@ -94,22 +120,10 @@ std::vector<Outcome> FileOutcomes() {
                         {File("in.txt", "3"), Folder("sub")},
                         {"in.txt", "sub", "ans.txt"},
                         Failure(ReadError("sub"))}),
-      {"EmptyOutputName",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", "", "ans.txt"},
-       Presentation(Missing(""))},
-      {"NameWithBlankOpens",
-       {File("in.txt", "3"), File("out put.txt", "2"), File("ans.txt", "2")},
-       {"in.txt", "out put.txt", "ans.txt"},
-       Accepted()},
-      {"NameWithBlankMissing",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", "out put.txt", "ans.txt"},
-       Presentation(Missing("out put.txt"))},
-      {"CyrillicNameMissing",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", "выход.txt", "ans.txt"},
-       Presentation(Missing(Cp("выход.txt")))},
+      OutputMissing("EmptyOutputName", "", ""),
+      OutputNamed("NameWithBlankOpens", "out put.txt", "2", Accepted()),
+      OutputMissing("NameWithBlankMissing", "out put.txt", "out put.txt"),
+      OutputMissing("CyrillicNameMissing", "выход.txt", Cp("выход.txt")),
       {"CyrillicNamesRead",
        {File("вход.txt", "3"), File("выход.txt", "2 x"), File("ответ.txt", "2")},
        {"вход.txt", "выход.txt", "ответ.txt"},
@@ -118,69 +132,45 @@ std::vector<Outcome> FileOutcomes() {
        {File("вход.txt", "3"), File("выход.txt", "2"), File("ответ.txt", "x")},
        {"вход.txt", "выход.txt", "ответ.txt"},
        Failure(WithName(NotReal("x"), Cp("ответ.txt")))},
-      PosixOnly(Outcome{"RawNameMissing",
-                        {File("in.txt", "3"), File("ans.txt", "2")},
-                        {"in.txt", kRawName, "ans.txt"},
-                        Presentation(Missing(kRawName))}),
-      PosixOnly(Outcome{"RawNameRead",
-                        {File("in.txt", "3"), File("out.txt", "2"), File(kRawName, "x")},
-                        {"in.txt", "out.txt", kRawName},
-                        Failure(WithName(NotReal("x"), kRawName))}),
-      {"NameOutsideCodePage",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", "résumé€.txt", "ans.txt"},
-       Presentation(Missing("r?sum??.txt"))},
-      {"NameOutsideCodePageOpens",
-       {File("in.txt", "3"), File("résumé€.txt", "2 x"), File("ans.txt", "2")},
-       {"in.txt", "résumé€.txt", "ans.txt"},
-       Presentation(kExtraOutput)},
-      {"ControlByteInName",
-       {File("in.txt", "3"), File("ans.txt", "2")},
-       {"in.txt", "a\x01\x1b.txt", "ans.txt"},
-       Presentation(Missing("a\x01\x1b.txt"))},
-      {"DeepOutputOpens",
-       {File("in.txt", "3"), File(kDeepLatinOut, "2 x"), File("ans.txt", "2")},
-       {"in.txt", kDeepLatinOut, "ans.txt"},
-       Presentation(kExtraOutput)},
-      {"DeepOutputMissing",
-       {File("in.txt", "3"), Folder(kDeepLatin), File("ans.txt", "2")},
-       {"in.txt", kDeepLatinOut, "ans.txt"},
-       Presentation(Missing(kDeepLatinOut))},
-      {"DeepCyrillicAnswerNameCut",
-       {File("in.txt", "3"), File("out.txt", "2"), File(kDeepCyrillicAns, "x")},
-       {"in.txt", "out.txt", kDeepCyrillicAns},
-       Failure(WithName(NotReal("x"), Cp(kDeepCyrillicAns)))},
+      PosixOnly(OutputMissing("RawNameMissing", kRawName, kRawName)),
+      PosixOnly(AnswerNamed("RawNameRead", kRawName, kRawName)),
+      OutputMissing("NameOutsideCodePage", "résumé€.txt", "r?sum??.txt"),
+      OutputNamed("NameOutsideCodePageOpens", "résumé€.txt", "2 x", Presentation(kExtraOutput)),
+      OutputMissing("ControlByteInName", "a\x01\x1b.txt", "a\x01\x1b.txt"),
+      OutputNamed("DeepOutputOpens", kDeepLatinOut, "2 x", Presentation(kExtraOutput)),
+      OutputMissing("DeepOutputMissing", kDeepLatinOut, kDeepLatinOut,
+                    {File("in.txt", "3"), Folder(kDeepLatin), File("ans.txt", "2")}),
+      AnswerNamed("DeepCyrillicAnswerNameCut", kDeepCyrillicAns, Cp(kDeepCyrillicAns)),
   };
+}
+
+// Finish driven by the probe with the verdict code and comment of `env`. The probe reads no
+// number, so an accepted run must find only blanks in the output.
+Outcome Probe(std::string name, ExpectedVerdict verdict, std::vector<EnvSetting> env,
+              std::vector<Entry> files = Files(" \r\n", "2")) {
+  return {std::move(name),    std::move(files), kArgs,
+          std::move(verdict), Program::kProbe,  std::move(env)};
 }
 
 // Finish driven directly: every verdict code and comments the checker itself never makes.
 std::vector<Outcome> ProbeOutcomes() {
-  // The probe reads no number, so an accepted run must find only blanks in the output.
-  const auto files = Files(" \r\n", "2");
   return {
-      {"Accepted", files, kArgs, Accepted(), Program::kProbe, ProbeEnv(0, "")},
-      {"AcceptedKeepsComment", files, kArgs, {kAccepted, "c"}, Program::kProbe, ProbeEnv(0, "c")},
-      {"AcceptedThenExtra", Files("2 3", "2"), kArgs, Presentation(kExtraOutput), Program::kProbe,
-       ProbeEnv(0, "c")},
-      {"AcceptedThenEndMarker", Files("\t\x1a 3", "2"), kArgs, Accepted(), Program::kProbe,
-       ProbeEnv(0, "")},
-      {"Partial", files, kArgs, {kPartial, "c"}, Program::kProbe, ProbeEnv(1, "c")},
-      {"WrongAnswer", files, kArgs, ExpectedVerdict{kWrongAnswer, "c"}, Program::kProbe,
-       ProbeEnv(2, "c")},
-      {"Presentation", files, kArgs, Presentation("c"), Program::kProbe, ProbeEnv(3, "c")},
-      {"Fail", files, kArgs, Failure("c"), Program::kProbe, ProbeEnv(4, "c")},
-      {"ExtraOutputReplacesComment", files, kArgs, Presentation(kExtraOutput), Program::kProbe,
-       ProbeEnv(5, "c")},
-      {"UnknownCode6", files, kArgs, Failure(kUnknownCode), Program::kProbe, ProbeEnv(6, "c")},
-      {"UnknownCode255", files, kArgs, Failure(kUnknownCode), Program::kProbe, ProbeEnv(255, "c")},
-      {"ControlAndAsciiBytes", files, kArgs, ExpectedVerdict{kWrongAnswer, Bytes(1, 127)},
-       Program::kProbe, ProbeEnv(2, Bytes(1, 127))},
+      Probe("Accepted", Accepted(), ProbeEnv(0, "")),
+      Probe("AcceptedKeepsComment", {kAccepted, "c"}, ProbeEnv(0, "c")),
+      Probe("AcceptedThenExtra", Presentation(kExtraOutput), ProbeEnv(0, "c"), Files("2 3", "2")),
+      Probe("AcceptedThenEndMarker", Accepted(), ProbeEnv(0, ""), Files("\t\x1a 3", "2")),
+      Probe("Partial", {kPartial, "c"}, ProbeEnv(1, "c")),
+      Probe("WrongAnswer", {kWrongAnswer, "c"}, ProbeEnv(2, "c")),
+      Probe("Presentation", Presentation("c"), ProbeEnv(3, "c")),
+      Probe("Fail", Failure("c"), ProbeEnv(4, "c")),
+      Probe("ExtraOutputReplacesComment", Presentation(kExtraOutput), ProbeEnv(5, "c")),
+      Probe("UnknownCode6", Failure(kUnknownCode), ProbeEnv(6, "c")),
+      Probe("UnknownCode255", Failure(kUnknownCode), ProbeEnv(255, "c")),
+      Probe("ControlAndAsciiBytes", {kWrongAnswer, Bytes(1, 127)}, ProbeEnv(2, Bytes(1, 127))),
       // The environment carries these bytes unchanged only on POSIX.
-      PosixOnly(Outcome{"UpperHalfBytes", files, kArgs,
-                        ExpectedVerdict{kWrongAnswer, Bytes(128, 255)}, Program::kProbe,
-                        ProbeEnv(2, Bytes(128, 255))}),
-      {"Comment253", files, kArgs, ExpectedVerdict{kWrongAnswer, ProbePattern(253)},
-       Program::kProbe, ProbeLengthEnv(2, 253)},
+      PosixOnly(
+          Probe("UpperHalfBytes", {kWrongAnswer, Bytes(128, 255)}, ProbeEnv(2, Bytes(128, 255)))),
+      Probe("Comment253", {kWrongAnswer, ProbePattern(253)}, ProbeLengthEnv(2, 253)),
   };
 }
 

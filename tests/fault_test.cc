@@ -1,8 +1,7 @@
 // The faults a testing system meets, each ending in the verdict it must give, with nothing lost:
 // outputs that are pipes or standard input, endless streams, files over 4 GiB, files that change
 // while they are read, signals during a read, tight limits on memory, file size and open files,
-// unreadable and unwritable files as an unprivileged user, odd file names. And the replay of the
-// fuzzing campaign's inputs (fuzz/afl) through the real executable.
+// unreadable and unwritable files as an unprivileged user, odd file names.
 #include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>

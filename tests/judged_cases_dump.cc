@@ -1,12 +1,14 @@
-// Writes the judged cases as files, for the suites outside C++ (the browser module's):
+// Writes the whole runs as files, for the suites outside C++ (the browser module's):
 //   judged_cases_dump FOLDER COUNT
-// makes FOLDER/NAME/{input,output,answer}.txt for every row of the table and for generated cases
-// 0 to COUNT - 1, and lists the names, one a line, in FOLDER/cases.txt.
+// makes FOLDER/NAME/{input,output,answer}.txt for every row of the whole-run table
+// (cases/judged_cases.h) and for generated cases 0 to COUNT - 1 (cases/generated_cases.h), and
+// lists the names, one a line, in FOLDER/cases.txt.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/cases/generated_cases.h"
 #include "tests/support/cases/judged_cases.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cases/generated_cases.h"
 #include "tests/support/cases/judged_cases.h"
 #include "tests/support/processes/launcher.h"
 #include "tests/support/processes/scenario.h"

@@ -9,7 +9,7 @@
 
 #include "library/numbers/number_text.h"
 #include "library/text/short_text.h"
-#include "tests/support/random.h"
+#include "tests/support/numbers/tokens.h"
 
 namespace realcheck {
 namespace {
@@ -82,28 +82,11 @@ TEST(NumberRuleTest, EveryRuleHasASentence) {
   }
 }
 
-// A refused token always names its rule, and an accepted one none: random tokens of every short
-// length, of characters where the rules meet and pieces that reach the exponent limits and the
-// edge of the range.
+// A refused token always names its rule, and an accepted one none, on generated tokens.
 TEST(NumberRuleTest, EveryRefusalNamesARuleOnGeneratedTokens) {
-  static constexpr std::string_view kPieces[] = {"0",        "1",
-                                                 "9",        "5",
-                                                 ".",        "+",
-                                                 "-",        "e",
-                                                 "E",        "$",
-                                                 "A",        "f",
-                                                 "F",        "x",
-                                                 " ",        "\x1a",
-                                                 "4998",     "4999",
-                                                 "4932",     "4933",
-                                                 "-4951",    "FFFFFFFF",
-                                                 "80000000", "00000000",
-                                                 "1387",     "99999999999999999999",
-                                                 "\xff",     std::string_view("\0", 1)};
-  support::Random random(14);
+  support::TokenGenerator generator(14);
   for (int i = 0; i < 300000; ++i) {
-    std::string token;
-    for (auto n = random.Below(10); n > 0; --n) token += kPieces[random.Below(std::size(kPieces))];
+    const std::string token = generator.Next();
     const ParsedNumber parsed = ParseNumber(ShortText(token));
     ASSERT_EQ(parsed.rejection.rule == NumberRule::kAccepted, parsed.accepted)
         << '"' << token << '"';

@@ -21,6 +21,7 @@
 #include "library/numbers/powers_of_ten.h"
 #include "library/text/short_text.h"
 #include "tests/support/numbers/mismatch_report.h"
+#include "tests/support/numbers/tokens.h"
 #include "tests/support/numbers/x87_oracle.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
@@ -431,217 +432,12 @@ TEST(X87OracleTest, OracleReproducesTheTables) {
   }
 }
 
-// Tokens across the whole grammar, weighted towards the places where the steps can go wrong.
-class TokenGenerator {
- public:
-  explicit TokenGenerator(uint64_t seed) : random_(seed) {}
-
-  std::string Next() {
-    std::string token;
-    switch (Below(10)) {
-      case 0:
-        token = Digits(Length());
-        break;
-      case 1:
-      case 2:
-        token = Number();
-        break;
-      case 3:
-        token = Mantissa() + ExponentLetter() + ExponentSign() + Hexadecimal();
-        break;
-      case 4:
-        token = NearTwoToThe64();
-        break;
-      case 5:
-        token = NearRangeEnds();
-        break;
-      case 6:
-        token = Garbage();
-        break;
-      default:
-        token = Mutated(Number());
-        break;
-    }
-    if (token.size() > ShortText::kMaxLength) token.resize(ShortText::kMaxLength);
-    return token;
-  }
-
-  uint64_t Below(uint64_t bound) { return random_.Below(bound); }
-  uint64_t Bits64() { return random_.Next(); }
-
- private:
-  bool OneIn(uint64_t n) { return Below(n) == 0; }
-
-  size_t Length() {
-    switch (Below(4)) {
-      case 0:
-        return 1 + Below(4);
-      case 1:
-        return 1 + Below(20);
-      case 2:
-        return 15 + Below(10);  // around the 19 to 20 digits of 2^64
-      default:
-        return 1 + Below(255);
-    }
-  }
-
-  std::string Digits(size_t count) {
-    std::string digits;
-    const bool sparse = OneIn(4);  // mostly zeros, for exact and tie cases
-    for (size_t i = 0; i < count; ++i) {
-      const uint64_t digit = sparse ? (OneIn(5) ? 1 + Below(9) : 0) : Below(10);
-      digits += static_cast<char>('0' + digit);
-    }
-    return digits;
-  }
-
-  std::string Sign() {
-    switch (Below(4)) {
-      case 0:
-        return "+";
-      case 1:
-        return "-";
-      default:
-        return "";
-    }
-  }
-
-  std::string ExponentSign() {
-    switch (Below(3)) {
-      case 0:
-        return "+";
-      case 1:
-        return "-";
-      default:
-        return "";
-    }
-  }
-
-  std::string ExponentLetter() { return OneIn(2) ? "e" : "E"; }
-
-  std::string Mantissa() {
-    std::string text(OneIn(8) ? Below(3) : 0, ' ');
-    text += Sign();
-    switch (Below(4)) {
-      case 0:
-        return text + Digits(Length());
-      case 1:
-        return text + "." + Digits(Length());
-      case 2:
-        return text + Digits(Length()) + ".";
-      default:
-        return text + Digits(Length()) + "." + Digits(Length());
-    }
-  }
-
-  // Decimal exponents around the limits of the syntax and of the range.
-  std::string DecimalExponent() {
-    static constexpr int kCentres[] = {0, 4096, 4932, 4951, 4998, 4915, 4700, 300};
-    int64_t value = 0;
-    if (OneIn(6)) {
-      value = static_cast<int64_t>(Below(6000));
-    } else {
-      value = kCentres[Below(std::size(kCentres))] + static_cast<int64_t>(Below(41)) - 20;
-    }
-    if (value < 0) value = -value;
-    std::string text = std::string(OneIn(6) ? Below(30) : 0, '0') + std::to_string(value);
-    if (OneIn(40)) text += Digits(1 + Below(30));  // very long exponents
-    return text;
-  }
-
-  std::string Hexadecimal() {
-    static constexpr uint32_t kCentres[] = {0,          1,          0x1386, 0xFFFFEC7A, 0xFFFFFFFF,
-                                            0x7FFFFFFF, 0x80000000, 0x1000, 0x133F,     0xFFFFECC1};
-    uint32_t word = 0;
-    if (OneIn(5)) {
-      word = static_cast<uint32_t>(Bits64());
-    } else {
-      word = kCentres[Below(std::size(kCentres))] + static_cast<uint32_t>(Below(9)) - 4u;
-    }
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, OneIn(2) ? "%X" : "%x", static_cast<unsigned>(word));
-    std::string text = "$" + std::string(OneIn(3) ? Below(12) : 0, '0') + buffer;
-    if (OneIn(8)) text += static_cast<char>("0123456789abcdefABCDEF"[Below(22)]);  // 33 bits
-    return text;
-  }
-
-  std::string Number() {
-    std::string text = Mantissa();
-    if (OneIn(4)) return text;
-    text += ExponentLetter() + ExponentSign();
-    return text + (OneIn(5) ? Hexadecimal() : DecimalExponent());
-  }
-
-  // 2^64 - 4 to 2^64 + 4 and 2^65 - 1, with the point moved and the exponent making up for it.
-  std::string NearTwoToThe64() {
-    static constexpr const char* kCentres[] = {"18446744073709551612", "18446744073709551614",
-                                               "18446744073709551616", "18446744073709551619",
-                                               "36893488147419103231", "9223372036854775807",
-                                               "9223372036854775809"};
-    std::string digits = kCentres[Below(std::size(kCentres))];
-    digits.back() = static_cast<char>('0' + Below(10));
-    const size_t point = Below(digits.size() + 1);
-    const int shift = static_cast<int>(digits.size() - point);
-    std::string text = Sign() + digits.substr(0, point) + "." + digits.substr(point);
-    if (shift != 0 || OneIn(2)) text += "e" + std::to_string(shift);
-    return text;
-  }
-
-  // The largest finite value, the smallest denormal and the underflow boundaries.
-  std::string NearRangeEnds() {
-    switch (Below(4)) {
-      case 0:
-        return Sign() + "1.18973149535723176" + Digits(Below(5)) + "e4932";
-      case 1:
-        return Sign() + Digits(1 + Below(25)) + "e-" + std::to_string(4930 + Below(50));
-      case 2:
-        return Sign() + "0." + Digits(1 + Below(40)) + "e" + std::to_string(4920 + Below(40));
-      default:
-        return Sign() + Digits(1 + Below(3)) + "." + Digits(Below(8)) + "e-" +
-               std::to_string(4940 + Below(30));
-    }
-  }
-
-  std::string Garbage() {
-    static constexpr std::string_view kAlphabet = "0123456789.+-eE$aAfFxX ,\t";
-    std::string text;
-    const size_t length = 1 + Below(OneIn(10) ? 255 : 12);
-    for (size_t i = 0; i < length; ++i) {
-      text += OneIn(10) ? static_cast<char>(Below(256)) : kAlphabet[Below(kAlphabet.size())];
-    }
-    return text;
-  }
-
-  std::string Mutated(std::string text) {
-    static constexpr std::string_view kAlphabet = "0123456789.+-eE$ x";
-    const uint64_t edits = 1 + Below(3);
-    for (uint64_t i = 0; i < edits; ++i) {
-      const size_t at = Below(text.size() + 1);
-      const char c = kAlphabet[Below(kAlphabet.size())];
-      switch (Below(3)) {
-        case 0:
-          text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-          break;
-        case 1:
-          if (at < text.size()) text.erase(at, 1);
-          break;
-        default:
-          if (at < text.size()) text[at] = c;
-          break;
-      }
-    }
-    return text;
-  }
-
-  support::Random random_;
-};
-
 TEST(X87DifferentialTest, GeneratedTokensParseAndFormatAsOnTheHardware) {
   REALCHECK_REQUIRE_X87();
   const uint64_t seed = support::SeedFromEnvironment(0x5EED0F1E1DULL);
   std::printf("REALCHECK_SEED=%" PRIu64 "\n", seed);
   const x87::LargePowers powers = LibraryLargePowers();
-  TokenGenerator generator(seed);
+  support::TokenGenerator generator(seed);
   const uint64_t cases = 300000 * support::SweepScale();
   support::MismatchReport report("generated tokens", seed);
   for (uint64_t i = 0; i < cases; ++i) {
@@ -671,14 +467,14 @@ TEST(X87DifferentialTest, BitPatternsFormatAsOnTheHardware) {
   const uint64_t seed = support::SeedFromEnvironment(0x5EED0F1E1DULL);
   std::printf("REALCHECK_SEED=%" PRIu64 "\n", seed);
   const x87::LargePowers powers = LibraryLargePowers();
-  TokenGenerator random(seed ^ 0xF0F0F0F0F0F0F0F0ULL);
+  support::Random random(seed ^ 0xF0F0F0F0F0F0F0F0ULL);
   const uint64_t cases = 200000 * support::SweepScale();
   support::MismatchReport report("bit patterns", seed);
   for (uint64_t i = 0; i < cases; ++i) {
     uint16_t sign_exponent = 0;
     switch (random.Below(5)) {
       case 0:
-        sign_exponent = static_cast<uint16_t>(random.Bits64());
+        sign_exponent = static_cast<uint16_t>(random.Next());
         break;
       case 1:  // the fixed form and the switch to the scientific one
         sign_exponent = static_cast<uint16_t>(0x3FFF - 60 + random.Below(190));
@@ -693,7 +489,7 @@ TEST(X87DifferentialTest, BitPatternsFormatAsOnTheHardware) {
         break;
     }
     if (random.Below(2) != 0) sign_exponent = static_cast<uint16_t>(sign_exponent | 0x8000);
-    uint64_t significand = random.Bits64();
+    uint64_t significand = random.Next();
     switch (random.Below(8)) {
       case 0:
         significand &= 0x7FFFFFFFFFFFFFFF;  // unnormal, pseudo-infinity, pseudo-NaN

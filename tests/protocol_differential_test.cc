@@ -1,13 +1,14 @@
-// The two judges' programs against realcheck on generated files: the same decision (accepted
-// against ok; rejected against a wrong answer, a presentation error and data after the number;
-// failure against failure), and realcheck's console line, byte for byte, in each one's message.
+// The two judges' programs against realcheck on the generated whole runs: the same decision
+// (accepted against ok; rejected against a wrong answer, a presentation error and data after the
+// number; failure against failure), and realcheck's console line, byte for byte, in each one's
+// message.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cases/case_generator.h"
+#include "tests/support/cases/generated_cases.h"
 #include "tests/support/processes/launcher.h"
 #include "tests/support/processes/scenario.h"
 #include "tests/support/processes/temp_dir.h"
@@ -17,7 +18,6 @@
 namespace realcheck::support {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED12C0FFEE;
 constexpr int kShards = 8;
 constexpr int kCasesPerShard = 400;
 
@@ -44,15 +44,16 @@ TEST_P(ProtocolDifferentialTest, SameDecisionAndComment) {
   if (!LauncherWords().empty()) GTEST_SKIP() << "the native builds are compared";
   TempDir dir("differential");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(dir.WriteFile("in.txt", "3\n") && dir.MakeDir("fb"));
+  ASSERT_TRUE(dir.MakeDir("fb"));
   const int shard = GetParam();
-  CaseGenerator generator(kSeed + static_cast<uint64_t>(shard));
   bool seen[5] = {};
   int failures = 0;
   for (int i = 0; i < kCasesPerShard && failures < 5; ++i) {
-    const GeneratedCase c = generator.Next();
-    ASSERT_TRUE(dir.WriteFile("ans.txt", c.answer) && dir.WriteFile("out.txt", c.output));
-    const std::string label = "shard " + std::to_string(shard) + " case " + std::to_string(i);
+    const JudgedFiles c =
+        GeneratedCase(static_cast<uint64_t>(shard) * kCasesPerShard + static_cast<uint64_t>(i));
+    ASSERT_TRUE(dir.WriteFile("in.txt", c.input) && dir.WriteFile("ans.txt", c.answer) &&
+                dir.WriteFile("out.txt", c.output));
+    const std::string label = "shard " + std::to_string(shard) + " " + c.name;
 
     Launch launch;
     launch.folder = dir.path();
@@ -78,8 +79,7 @@ TEST_P(ProtocolDifferentialTest, SameDecisionAndComment) {
                        cms.err.find(admin_line) != std::string::npos;
     if (!agree) {
       ++failures;
-      ADD_FAILURE() << label << " (seed " << kSeed
-                    << ")\nanswer: " << ::testing::PrintToString(c.answer)
+      ADD_FAILURE() << label << "\nanswer: " << ::testing::PrintToString(c.answer)
                     << "\noutput: " << ::testing::PrintToString(c.output) << "\nrealcheck "
                     << classic.status << ": " << classic.err << "validator " << validator.status
                     << ": " << validator.err << "judge message: " << judge_message << "cms "

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cases/comparison_table.h"
+#include "tests/support/cases/judged_cases.h"
 #include "tests/support/processes/launcher.h"
 #include "tests/support/processes/scenario.h"
 #include "tests/support/processes/temp_dir.h"
@@ -40,16 +40,13 @@ struct ValidatorRun {
   Stream in = Null();
   size_t piece = 3;  // bytes per write into the pipe
   bool posix_only = false;
+  // The verdict's English line, when the row types it; otherwise the gloss of the verdict.
+  std::optional<std::string> english = std::nullopt;
 };
 
 void PrintTo(const ValidatorRun& run, std::ostream* os) { *os << run.name; }
 
 const std::vector<std::string> kArgs = {"in.txt", "ans.txt", "fb/"};
-
-std::vector<Entry> Files(std::string output, std::string answer) {
-  return {File("in.txt", "3\n"), File("out.txt", std::move(output)),
-          File("ans.txt", std::move(answer)), Folder("fb")};
-}
 
 // What the row's run must leave: the validator's status, the console line, the judge message.
 Scenario Expected(const ValidatorRun& row) {
@@ -60,7 +57,7 @@ Scenario Expected(const ValidatorRun& row) {
   s.status = ValidatorStatus(row.verdict.code);
   s.console = ConsoleLine(row.verdict);
   s.result_path = row.judge_message;
-  s.result = JudgeMessage(row.verdict);
+  s.result = JudgeMessage(row.verdict, row.english.value_or(EnglishLine(row.verdict)));
   s.posix_only = row.posix_only;
   return s;
 }
@@ -85,11 +82,18 @@ void Check(const ValidatorRun& row) {
   RunScenario(Expected(row), run_validator, "validator");
 }
 
+// The whole-run table.
 std::vector<ValidatorRun> ComparisonRuns(Feed feed) {
   std::vector<ValidatorRun> runs;
-  for (ComparisonRow& row : ComparisonRows()) {
-    ValidatorRun run{row.name, Files(row.output, row.answer), kArgs, row.verdict};
+  for (JudgedCase& row : JudgedCases()) {
+    JudgedFiles& files = row.files;
+    ValidatorRun run{files.name,
+                     {File("in.txt", files.input), File("out.txt", files.output),
+                      File("ans.txt", files.answer), Folder("fb")},
+                     kArgs,
+                     row.verdict};
     run.feed = feed;
+    run.english = row.english;
     runs.push_back(std::move(run));
   }
   return runs;

@@ -133,11 +133,13 @@ std::string RenderJudgeImage(const CompareResult& result, const CompareOptions& 
     const PlotPoint& point = plot[static_cast<size_t>(i)];
     const int64_t x = x_of(i);
     const int64_t y = point.closeness == kIdentical ? kEqualRow : y_of(point.closeness);
-    if (point.rejected) {
-      beyond += "M" + N(x - 3) + " " + N(y - 3) + "l6 6m0-6l-6 6";
-    } else {
-      within += "M" + N(x) + " " + N(y) + "h0";
-    }
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly of an overlap on "M" + a string.
+    std::string& path = point.rejected ? beyond : within;
+    path += 'M';
+    path += N(point.rejected ? x - 3 : x);
+    path += ' ';
+    path += N(point.rejected ? y - 3 : y);
+    path += point.rejected ? "l6 6m0-6l-6 6" : "h0";
   }
   if (!within.empty()) {
     svg += "<path d=\"" + within +

@@ -30,6 +30,7 @@
 #include "library/numbers/number_text.h"
 #include "library/numbers/powers_of_ten.h"
 #include "library/text/short_text.h"
+#include "tests/support/numbers/tokens.h"
 #include "tests/support/numbers/x87_oracle.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
@@ -129,7 +130,7 @@ bool TakeExtended(std::string_view text, size_t* pos, Extended* x) {
   return true;
 }
 
-// ---- Generating the cases: a fixed integer generator, so every platform makes the same ones.
+// ---- Generating the cases: integer generators, so every platform makes the same ones.
 
 // The shared generator, its bounds in 32 bits as every use here has them.
 class Random : public support::Random {
@@ -137,157 +138,6 @@ class Random : public support::Random {
   using support::Random::Random;
   uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(support::Random::Below(bound)); }
 };
-
-void AddDigits(Random& random, std::string& token, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) token += static_cast<char>('0' + random.Below(10));
-}
-
-// A length for a run of digits: mostly short, sometimes past the 64-bit accumulator, now and
-// then long enough to fill the whole token.
-uint32_t RunLength(Random& random) {
-  switch (random.Below(8)) {
-    case 0:
-      return 0;
-    case 1:
-    case 2:
-    case 3:
-      return 1 + random.Below(6);
-    case 4:
-    case 5:
-      return 15 + random.Below(8);  // around 2^64
-    case 6:
-      return random.Below(40);
-    default:
-      return random.Below(240);
-  }
-}
-
-std::string DecimalExponent(Random& random) {
-  static constexpr int kInteresting[] = {0,    1,    8,    9,    16,   17,   18,   19,
-                                         4096, 4097, 4931, 4932, 4933, 4950, 4951, 4965,
-                                         4966, 4997, 4998, 4999, 5000, 8192, 9999, 65536};
-  uint64_t value;
-  switch (random.Below(3)) {
-    case 0:
-      value = static_cast<uint64_t>(
-          kInteresting[random.Below(static_cast<uint32_t>(std::size(kInteresting)))]);
-      break;
-    case 1:
-      value = random.Below(5100);
-      break;
-    default:
-      value = random.Below(60);
-      break;
-  }
-  std::string digits = std::to_string(value);
-  if (random.OneIn(8)) digits.insert(0, random.Below(4), '0');
-  return digits;
-}
-
-std::string HexadecimalExponent(Random& random) {
-  uint32_t value;
-  switch (random.Below(4)) {
-    case 0:
-      value = random.Below(5100);
-      break;
-    case 1:
-      value = 0u - random.Below(5100);  // negative by two's complement
-      break;
-    case 2:
-      value = static_cast<uint32_t>(random.Next());
-      break;
-    default:
-      value = 0x80000000u ^ random.Below(3);
-      break;
-  }
-  std::string digits;
-  bool started = false;
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    const uint32_t digit = (value >> shift) & 15;
-    if (digit != 0) started = true;
-    if (started || shift == 0) {
-      const char c = kHexDigits[digit];
-      digits += random.OneIn(2) && c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  }
-  if (random.OneIn(8)) digits.insert(0, random.Below(4), '0');
-  if (random.OneIn(16)) digits += kHexDigits[random.Below(16)];  // a bit past 32
-  return digits;
-}
-
-// A token shaped like a number, with now and then one thing wrong with it.
-std::string NumberLikeToken(Random& random) {
-  std::string token;
-  if (random.OneIn(16)) token.append(1 + random.Below(3), ' ');
-  if (random.OneIn(3)) token += random.Pick("+-");
-  if (random.OneIn(64)) token += random.Pick("+-");
-  AddDigits(random, token, RunLength(random));
-  if (random.Below(3) != 0) {
-    token += '.';
-    AddDigits(random, token, RunLength(random));
-  }
-  if (random.Below(3) != 0) {
-    token += random.Pick("eE");
-    if (random.Below(3) != 0) token += random.Pick("+-");
-    if (random.OneIn(4)) {
-      token += '$';
-      if (!random.OneIn(32)) token += HexadecimalExponent(random);
-    } else if (!random.OneIn(32)) {
-      token += DecimalExponent(random);
-    }
-  }
-  if (random.OneIn(24)) {
-    const size_t at = random.Below(static_cast<uint32_t>(token.size() + 1));
-    token.insert(at, 1, random.Pick(".,eE+-$xX:aAfF\x1a\x7f\x80\xff"));
-  }
-  return token;
-}
-
-// Characters of numbers in any order.
-std::string ShuffledToken(Random& random) {
-  std::string token;
-  const uint32_t length = 1 + random.Below(12);
-  for (uint32_t i = 0; i < length; ++i) token += random.Pick("0123456789+-.eE$aF ");
-  return token;
-}
-
-// The digits of a value near a boundary that the rounding of the accumulator or of the scaling
-// must get exactly right: 17 to 24 significant digits around an exponent of either end.
-std::string HardRoundingToken(Random& random) {
-  std::string token;
-  if (random.OneIn(2)) token += '-';
-  token += static_cast<char>('1' + random.Below(9));
-  token += '.';
-  AddDigits(random, token, 16 + random.Below(8));
-  // A run of 9s or 0s with a final 5: ties and near-ties of the decimal value.
-  if (random.OneIn(2)) token.append(random.Below(6), random.OneIn(2) ? '9' : '0');
-  if (random.OneIn(3)) token += '5';
-  token += 'e';
-  static constexpr int kBases[] = {0, 18, -18, 36, -36, 308, -308, 4931, -4931, -4950, -4960};
-  const int exponent = kBases[random.Below(static_cast<uint32_t>(std::size(kBases)))] +
-                       static_cast<int>(random.Below(21)) - 10;
-  token += std::to_string(exponent);
-  return token;
-}
-
-std::string MakeToken(Random& random) {
-  std::string token;
-  switch (random.Below(8)) {
-    case 0:
-      token = ShuffledToken(random);
-      break;
-    case 1:
-    case 2:
-      token = HardRoundingToken(random);
-      break;
-    default:
-      token = NumberLikeToken(random);
-      break;
-  }
-  if (token.empty()) token += '0';
-  if (token.size() > ShortText::kMaxLength) token.resize(ShortText::kMaxLength);
-  return token;
-}
 
 // Biased exponents where faults live: both ends of the range, around 1, and anywhere.
 uint16_t MakeExponent(Random& random) {
@@ -366,13 +216,16 @@ Extended MakeSecondOperand(Random& random, Extended a) {
 }
 
 int Generate(uint64_t count, uint64_t seed, const char* cases_path) {
-  Random random(seed);
+  support::TokenGenerator tokens(seed);
   std::string out;
   for (uint64_t i = 0; i < count; ++i) {
+    std::string token = tokens.Next();
+    if (token.empty()) token = "0";  // a case line holds at least one byte of its token
     out += "t ";
-    for (char c : MakeToken(random)) PutHex(out, static_cast<uint8_t>(c), 2);
+    for (char c : token) PutHex(out, static_cast<uint8_t>(c), 2);
     out += '\n';
   }
+  Random random(seed);
   for (uint64_t i = 0; i < count; ++i) {
     const Extended a = MakeOperand(random);
     const Extended b = MakeSecondOperand(random, a);

@@ -1,17 +1,20 @@
 // The browser module under Node against the native executable: the table of verdicts in every
 // console form and thousands of generated cases give the same status, console bytes and result
 // file.
-//   node module_test.mjs MODULE EXECUTABLE DUMPER [COUNT]
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node module_test.mjs EXECUTABLE DUMPER [COUNT]
+// Without a page there, the suite is skipped.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { builtPage } from '../support/browser/built_page.mjs';
 import { describe, dumpCases, inParallel, kForms, runExecutable }
   from '../support/browser/judged_cases.mjs';
 
-const [modulePath, executableGiven, dumper, countText = '3000'] = process.argv.slice(2);
+const [executableGiven, dumper, countText = '3000'] = process.argv.slice(2);
+const modulePath = join(builtPage(), 'realcheck.js');
 const executable = resolve(executableGiven);  // the runs happen in folders of their own
 const { folder, cases } = dumpCases(dumper, Number(countText));
 const table = cases.filter((c) => !c.generated);

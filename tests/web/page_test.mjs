@@ -1,7 +1,8 @@
 // The page in a headless browser, through its own controls, against the native executable: each
 // case of the table typed into the fields (bytes as escapes) and chosen as files, in every
 // console form, shows the executable's exit status, standard error's bytes and result file.
-//   node page_test.mjs PAGE_FOLDER EXECUTABLE DUMPER [chromium|firefox]
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node page_test.mjs EXECUTABLE DUMPER [chromium|firefox]
+// Without a page there, the suite is skipped.
 // Firefox needs node --experimental-websocket on Node 20.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -12,10 +13,12 @@ import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { builtPage } from '../support/browser/built_page.mjs';
 import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
   from '../support/browser/judged_cases.mjs';
 
-const [pageFolder, executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
+const [executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
+const pageFolder = builtPage();
 const { Browser } = await import(browserName === 'firefox'
   ? '../support/browser/firefox.mjs'
   : '../support/browser/chromium.mjs');

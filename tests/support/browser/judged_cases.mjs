@@ -1,6 +1,6 @@
-// The judged cases for the suites in JavaScript: written by the native judged_cases_dump from
-// tests/support/cases/judged_cases.h, so that every suite judges the same files; and the
-// executable run on them, through a pipe or on a terminal, with everything it leaves behind.
+// The whole runs for the suites in JavaScript: written by the native judged_cases_dump from the
+// table and the generator of tests/support/cases/, so that every suite judges the same files; and
+// the executable run on them, through a pipe or on a terminal, with everything it leaves behind.
 import { spawn, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';

@@ -1,159 +1,150 @@
-// Test files for a whole run of the checker: a table naming each verdict and each way a file can
-// fail, and a generated family where numbers meet the tolerance, blanks, byte 26, control bytes,
-// long tokens and malformed text. The same index gives the same files on every machine, so that
-// the suites in C++ and in the browser judge the same cases.
+// The one table of whole runs: an input, an output and an answer file, the verdict the checker
+// gives them and the English line that the two judges' programs add to it. The checker's suite,
+// the output validator's, the CMS checker's, the memory judge's and the browser module's all run
+// every row. The answer file is always named ans.txt, as the comments of the jury's faults show.
 #ifndef REALCHECK_TESTS_SUPPORT_CASES_JUDGED_CASES_H_
 #define REALCHECK_TESTS_SUPPORT_CASES_JUDGED_CASES_H_
 
-#include <cstddef>
-#include <cstdint>
-#include <iterator>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "tests/support/random.h"
+#include "tests/support/texts/texts.h"
 
 namespace realcheck::support {
 
+// A run's three files; `name` is a test name, letters and digits.
 struct JudgedFiles {
-  std::string name;  // a test name: letters and digits
+  std::string name;
   std::string input;
   std::string output;
   std::string answer;
 };
 
-inline std::vector<JudgedFiles> JudgedTable() {
+struct JudgedCase {
+  JudgedFiles files;
+  ExpectedVerdict verdict;
+  // The English line of the verdict, typed here apart from the gloss of texts/protocols.h; code
+  // page 866 where it quotes a file.
+  std::string english;
+};
+
+// The bytes from `first` to `last`.
+inline std::string Bytes(int first, int last) {
+  std::string bytes;
+  for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+namespace judged {
+
+// Most rows need an input file and no more: its bytes do not matter to the decision.
+inline JudgedCase Row(std::string name, std::string output, std::string answer,
+                      ExpectedVerdict verdict, std::string english, std::string input = "3\n") {
+  return {{std::move(name), std::move(input), std::move(output), std::move(answer)},
+          std::move(verdict),
+          std::move(english)};
+}
+
+inline const std::string kWrong = "WA Wrong answer: Found ";
+inline const std::string kRefused =
+    "PE Presentation error: PE A real number expected instead of \"";
+inline const std::string kExtra = "PE Presentation error: Extra data in the output file";
+inline const std::string kEnd = "PE Presentation error: PE Unexpected end of file";
+inline const std::string kAnswerEnd =
+    "Failure on the jury's side: PE Unexpected end of file (ans.txt)";
+
+// A token the output's number syntax refuses, and both lines for it.
+inline JudgedCase Refused(std::string name, const std::string& token, std::string input = "3\n") {
+  return Row(std::move(name), token, "2", Presentation(NotReal(token)), kRefused + token + "\"",
+             std::move(input));
+}
+
+}  // namespace judged
+
+inline std::vector<JudgedCase> JudgedCases() {
   using namespace std::string_literals;
+  using judged::Refused;
+  using judged::Row;
+  const std::string kEveryControlByte = Bytes(1, 8) + Bytes(11, 12) + Bytes(14, 25) + Bytes(27, 31);
   return {
-      {"Accepted", "3\n", "2.50009\n", "2.5\n"},
-      {"WrongAnswer", "3\n", "1.5\n", "2\n"},
-      {"PresentationError", "3\n", "two\n", "2\n"},
-      {"DataAfterTheNumber", "3\n", "2 3\n", "2\n"},
-      {"ByteTwentySixHidesTheRest", "3\n", "2 \x1a garbage\n", "2\n"},
-      {"ByteTwentySixCutsTheNumber", "3\n",
-       "1\x1a"
-       "5",
-       "15"},
-      {"TokenOf256Characters", "3\n", std::string(256, '7'), "7"},
-      {"TokenOf255Characters", "3\n", std::string(255, '0'), "0"},
-      {"ControlBytesInTheToken", "3\n", "1\x01\x1b[31m\x7f\n", "1\n"},
-      {"MalformedAnswer", "3\n", "2\n", "x2\n"},
-      {"EmptyOutput", "3\n", "", "2\n"},
-      {"EmptyAnswer", "3\n", "2\n", ""},
-      {"ExponentIncomplete", "", "1e+", "1"},
-      {"CodePage866Bytes", "\xff", "\xa2\xeb\xe5\xae\xa4", "1"},
-      {"NulAfterTheNumber", "3\n", "2 \0"s, "2"},
+      Row("WrongAnswer", "1.5", "2", Wrong("1.5000000000", "2.0000000000"),
+          judged::kWrong + "1.5000000000, expected 2.0000000000"),
+      Row("DifferenceEqualToTolerance", "0.0001", "0", Wrong("0.0001000000", "0.0000000000"),
+          judged::kWrong + "0.0001000000, expected 0.0000000000"),
+      Row("JustInsideBelow", "0.9999", "1", Accepted(), "ok"),
+      Row("JustOutsideAbove", "1.0001", "1", Wrong("1.0001000000", "1.0000000000"),
+          judged::kWrong + "1.0001000000, expected 1.0000000000"),
+      Row("InsideAbove", "2.50009\n", "2.5\n", Accepted(), "ok"),
+      Row("SecondNumberAfterAccepted", "2 3\n", "2\n", Presentation(kExtraOutput), judged::kExtra),
+      Row("WordAfterWrongNumberUnread", "5 word", "2", Wrong("5.0000000000", "2.0000000000"),
+          judged::kWrong + "5.0000000000, expected 2.0000000000"),
+      Row("NegativeZero", "-0", "1", Wrong("-0.0000000000", "1.0000000000"),
+          judged::kWrong + "-0.0000000000, expected 1.0000000000"),
+      Refused("NotANumber", "two"),
+      Row("EmptyOutput", "", "2\n", Presentation(kUnexpectedEnd), judged::kEnd),
+      Row("BlankOutput", " \t\r\n", "2", Presentation(kUnexpectedEnd), judged::kEnd),
+      Row("EmptyAnswer", "2\n", "", Failure(WithName(kUnexpectedEnd, "ans.txt")),
+          judged::kAnswerEnd),
+      Row("MalformedAnswer", "2\n", "x2\n", Failure(WithName(NotReal("x2"), "ans.txt")),
+          "Failure on the jury's side: PE A real number expected instead of \"x2\" (ans.txt)"),
+      Row("EmptyAnswerBeforeBadOutput", "abc", "", Failure(WithName(kUnexpectedEnd, "ans.txt")),
+          judged::kAnswerEnd),
+      Row("BlanksAfterAccepted", "\r\n 2 \t\r\n  ", "2", Accepted(), "ok"),
+      Row("FormFeedAfterAccepted", "2 \f", "2", Presentation(kExtraOutput), judged::kExtra),
+      Row("NulAfterAccepted", "2 \0"s, "2", Presentation(kExtraOutput), judged::kExtra),
+      Row("LetterAfterAccepted", "2\nx", "2", Presentation(kExtraOutput), judged::kExtra),
+      Row("EndMarkerHidesTail", "2 \x1a garbage\n", "2\n", Accepted(), "ok"),
+      Row("EndMarkerCutsNumber",
+          "1\x1a"
+          "5",
+          "15", Wrong("1.0000000000", "15.0000000000"),
+          judged::kWrong + "1.0000000000, expected 15.0000000000"),
+      Row("EndMarkerFirst",
+          "\x1a"
+          "2",
+          "2", Presentation(kUnexpectedEnd), judged::kEnd),
+      Row("EndMarkerFirstInAnswer", "2",
+          "\x1a"
+          "2",
+          Failure(WithName(kUnexpectedEnd, "ans.txt")), judged::kAnswerEnd),
+      Row("AnswerGarbageUnread", "2", "2 garbage \x01 \xff", Accepted(), "ok"),
+      Row("AnswerSecondTokenTooLongUnread", "2", "2 " + std::string(300, '7'), Accepted(), "ok"),
+      Row("OppositeEndsOfRange", "-1e4932", "1e4932",
+          Wrong("-1.00000000000000000E+4932", " 1.00000000000000000E+4932"),
+          judged::kWrong + "-1.00000000000000000E+4932, expected  1.00000000000000000E+4932"),
+      Row("TokenOf255Accepted", std::string(255, '0'), "0", Accepted(), "ok"),
+      Row("TokenOf256", std::string(256, '7'), "7", Presentation(kTooLong),
+          "PE Presentation error: PE A token longer than 255 characters"),
+      Row("AnswerTokenOf256", "0", std::string(256, '0'), Failure(WithName(kTooLong, "ans.txt")),
+          "Failure on the jury's side: PE A token longer than 255 characters (ans.txt)"),
+      Refused("ControlByteInToken",
+              "a\x01"
+              "b"),
+      Refused("EscapeInToken", "\x1b[31m\x7f"),
+      // The token ends at the line feed: the blank is not part of it.
+      Row("ControlBytesInTheToken", "1\x01\x1b[31m\x7f\n", "1\n",
+          Presentation(NotReal("1\x01\x1b[31m\x7f")), judged::kRefused + "1\x01\x1b[31m\x7f\""),
+      // Bytes whose characters a judge may refuse in a message: byte 127 and the code page 866
+      // characters below U+00C0 (degree sign, middle dot, currency sign, no-break space).
+      Refused("DeleteInToken", "1\x7f"),
+      Refused("DegreeSignInToken", "1\xf8"),
+      Refused("MiddleDotInToken", "1\xfa"),
+      Refused("CurrencySignInToken", "1\xfd"),
+      Refused("NoBreakSpaceInToken", "1\xff"),
+      Refused("EveryControlByteInToken", kEveryControlByte),
+      Refused("Cp866InToken", "\x8f\xe0\xa8"),
+      // An input file that is empty, or holds a byte that is no text, changes nothing.
+      Refused("ExponentIncomplete", "1e+", ""),
+      Refused("CodePage866Bytes", "\xa2\xeb\xe5\xae\xa4", "\xff"),
   };
 }
 
-namespace internal {
-
-inline std::string Digits(Random& random, size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random.Below(10));
-  return text;
-}
-
-inline std::string Blanks(Random& random, size_t most) {
-  std::string text;
-  for (size_t n = random.Below(most + 1); n > 0; --n) text += random.Pick(" \t\r\n");
-  return text;
-}
-
-// Any bytes, control bytes, byte 26 and code page 866 letters among them.
-inline std::string Garbage(Random& random, size_t most) {
-  std::string text;
-  for (size_t n = 1 + random.Below(most); n > 0; --n) {
-    text += random.OneIn(3) ? static_cast<char>(random.Below(256))
-                            : random.Pick("0123456789.+-eE$xA\"\\");
-  }
-  return text;
-}
-
-// A number's text, now and then spelled in another of its forms or pushed just off it.
-inline std::string NumberText(Random& random) {
-  std::string text;
-  if (random.OneIn(4)) text += random.OneIn(2) ? "-" : "+";
-  text += Digits(random, random.Below(6));
-  if (!random.OneIn(4)) text += "." + Digits(random, random.Below(8));
-  if (text.find_first_of("0123456789.") == std::string::npos) text += "0";
-  if (random.OneIn(5)) {
-    static constexpr std::string_view kExponents[] = {
-        "e0",     "E+1",   "e-2", "e$A", "e-$1", "e$FFFFFFFF", "e4932",
-        "e-4998", "e4999", "e",   "e+",  "e$",   "e$123456789"};
-    text += kExponents[random.Below(std::size(kExponents))];
-  }
-  return text;
-}
-
-// The answer's number as the contestant might write it: the same, slightly off, or otherwise.
-inline std::string NearNumber(Random& random, const std::string& answer) {
-  switch (random.Below(6)) {
-    case 0:
-      return answer;
-    case 1:
-      return "0" + answer;
-    case 2:
-      return answer + (answer.find_first_of(".eE") == std::string::npos ? ".0" : "0");
-    case 3: {
-      // The last digit moved by one: a step of 1e-4 or 1e-5 lands on either side of the
-      // tolerance, depending on the number of decimals.
-      std::string text = answer;
-      const size_t last = text.find_last_of("0123456789");
-      if (last != std::string::npos && text.find_first_of("eE") == std::string::npos) {
-        text[last] = text[last] == '9' ? '8' : static_cast<char>(text[last] + 1);
-      }
-      return text;
-    }
-    case 4:
-      return NumberText(random);
-    default:
-      return Garbage(random, 6);
-  }
-}
-
-}  // namespace internal
-
-inline JudgedFiles GeneratedCase(uint64_t index) {
-  Random random(index * 0x2545F4914F6CDD1Du + 14);
-  JudgedFiles files;
-  files.name = "Generated" + std::to_string(index);
-  if (!random.OneIn(4)) files.input = random.OneIn(2) ? "3\n" : internal::Garbage(random, 3);
-
-  const std::string answer =
-      random.OneIn(12) ? internal::Garbage(random, 4) : internal::NumberText(random);
-  files.answer = internal::Blanks(random, 2) + answer + internal::Blanks(random, 2);
-  if (random.OneIn(10)) files.answer += " " + internal::Garbage(random, 5);
-
-  switch (random.Below(12)) {
-    case 0:
-      files.output = internal::Blanks(random, 3);
-      break;
-    case 1:
-      files.output = std::string(250 + random.Below(10), static_cast<char>('1' + random.Below(9)));
-      break;
-    default:
-      files.output = internal::Blanks(random, 3) + internal::NearNumber(random, answer);
-      break;
-  }
-  switch (random.Below(6)) {
-    case 0:
-      files.output += internal::Blanks(random, 4);
-      break;
-    case 1:
-      files.output += internal::Blanks(random, 1) + internal::Garbage(random, 4);
-      break;
-    case 2:
-      files.output += internal::Blanks(random, 1) + "\x1a" + internal::Garbage(random, 4);
-      break;
-    case 3:
-      files.output += std::string(1, static_cast<char>(random.Below(32)));
-      break;
-    default:
-      break;
-  }
-  return files;
+// The rows' files alone, for the suites that compare two ways of running them.
+inline std::vector<JudgedFiles> JudgedTable() {
+  std::vector<JudgedFiles> table;
+  for (JudgedCase& row : JudgedCases()) table.push_back(std::move(row.files));
+  return table;
 }
 
 }  // namespace realcheck::support

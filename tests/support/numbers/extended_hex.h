@@ -1,6 +1,6 @@
 // Extended values as tests show them: the sign-and-exponent and the significand in hex.
-#ifndef REALCHECK_TESTS_EXTENDED_HEX_H_
-#define REALCHECK_TESTS_EXTENDED_HEX_H_
+#ifndef REALCHECK_TESTS_SUPPORT_NUMBERS_EXTENDED_HEX_H_
+#define REALCHECK_TESTS_SUPPORT_NUMBERS_EXTENDED_HEX_H_
 
 #include <cstdio>
 #include <ostream>
@@ -22,4 +22,4 @@ inline void PrintTo(const Extended& x, std::ostream* os) { *os << Hex(x); }
 
 }  // namespace realcheck
 
-#endif  // REALCHECK_TESTS_EXTENDED_HEX_H_
+#endif  // REALCHECK_TESTS_SUPPORT_NUMBERS_EXTENDED_HEX_H_

@@ -101,8 +101,11 @@ inline int ValidatorStatus(int code) {
 }
 
 // The console line as the console shows it, then its English, each ended by a line feed.
+inline std::string JudgeMessage(const ExpectedVerdict& v, std::string_view english) {
+  return ConsoleLine(v) + Shown(english) + "\n";
+}
 inline std::string JudgeMessage(const ExpectedVerdict& v) {
-  return ConsoleLine(v) + Shown(EnglishLine(v)) + "\n";
+  return JudgeMessage(v, EnglishLine(v));
 }
 
 inline const std::string kValidatorUsage =
@@ -154,9 +157,12 @@ inline bool CmsAcceptsLine(std::string_view utf8) {
   return true;
 }
 
-inline std::string CmsAdminLine(const ExpectedVerdict& v) {
+inline std::string CmsAdminLine(const ExpectedVerdict& v, std::string_view english) {
   return "ADMIN_MESSAGE: " + CmsText(NameBytes(v.code) + Cut255(" " + v.comment + " ")) + "| " +
-         CmsText(EnglishLine(v));
+         CmsText(english);
+}
+inline std::string CmsAdminLine(const ExpectedVerdict& v) {
+  return CmsAdminLine(v, EnglishLine(v));
 }
 
 // Standard output: the outcome on a decision, nothing on a failure.
@@ -166,13 +172,14 @@ inline std::string CmsOutcome(const ExpectedVerdict& v) {
 }
 
 // Standard error ("\n" line ends): the contestant's text on a decision, then the administrators'.
-inline std::string CmsMessages(const ExpectedVerdict& v) {
+inline std::string CmsMessages(const ExpectedVerdict& v, std::string_view english) {
   std::string lines;
   if (v.code != kFailure) {
     lines += v.code == kAccepted ? "translate:success\n" : "translate:wrong\n";
   }
-  return lines + CmsAdminLine(v) + "\n";
+  return lines + CmsAdminLine(v, english) + "\n";
 }
+inline std::string CmsMessages(const ExpectedVerdict& v) { return CmsMessages(v, EnglishLine(v)); }
 
 inline int CmsStatus(const ExpectedVerdict& v) { return v.code == kFailure ? kFailure : 0; }
 
