@@ -147,9 +147,11 @@ void Check(const CompareRun& row) {
   EXPECT_EQ(run.out, "");
   std::set<std::string> left = dir.List();
   if (!row.judge_message) {
-    // Nowhere else to go: the reason is on standard error.
+    // Nowhere else to go: the reason is on standard error, in the console's line ends.
     EXPECT_EQ(left, expected);
-    EXPECT_TRUE(IsMessage(run.err));
+    std::string err = run.err;
+    if (ConsoleEndsLinesWithCrLf()) err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+    EXPECT_TRUE(IsMessage(err));
     for (const std::string& mention : row.mentions) {
       EXPECT_NE(run.err.find(mention), std::string::npos) << mention << " in " << run.err;
     }
@@ -639,6 +641,8 @@ struct RefusalRun {
   std::vector<std::string> built_in;
   std::string checker;
   std::string err_holds;
+  // Good arguments: the Windows program refuses them for want of a Linux executable instead.
+  bool linux_only = false;
 };
 
 void PrintTo(const RefusalRun& run, std::ostream* os) { *os << run.name; }
@@ -647,6 +651,7 @@ class CompareWriterTest : public ::testing::TestWithParam<RefusalRun> {};
 
 TEST_P(CompareWriterTest, Refuses) {
   const RefusalRun& row = GetParam();
+  if (row.linux_only && TargetIsWindows()) GTEST_SKIP() << "the Windows build refuses them all";
   TempDir dir("compare-cms");
   ASSERT_TRUE(dir.ok());
   const RunResult run = WriteChecker(dir, row.built_in, row.checker);
@@ -666,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"float_tolerance", "0." + std::string(5000, '0') + "1"},
                    "checker",
                    "do not fit"},
-        RefusalRun{"UnwritableChecker", {}, "nofolder/checker", "nofolder/checker"}),
+        RefusalRun{"UnwritableChecker", {}, "nofolder/checker", "nofolder/checker", true}),
     [](const auto& row) { return row.param.name; });
 
 // The Windows program cannot write a Linux checker, and says so.
