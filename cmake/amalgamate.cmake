@@ -4,6 +4,13 @@
 #         -DVERSION=... -P amalgamate.cmake
 # Each file comes once, after every header it includes from the tree; the tree's own #include
 # lines are dropped, the standard library's and the system's are kept.
+#
+# Every library file's internal names (in an anonymous namespace, or static at file scope) must
+# therefore be unique across the library: joined into one source, two files' kHelper collide,
+# and a parameter or local variable of another file named like one is a -Wshadow warning. Files
+# of different platform sides are never joined and may share them. The test
+# library.internal_names (cmake/internal_names.sh) holds the library to the first; the
+# output_validator.alone tests, which compile the joined source, to both.
 cmake_policy(VERSION 3.25)
 set(include_pattern "#include \"(library|checker)/[^\"]+\"")
 

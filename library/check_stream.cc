@@ -3,7 +3,7 @@
 #include "library/blank_scan.h"
 #include "library/cxx17.h"
 #include "library/numbers/number_text.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 #include "library/verdict.h"
 
 namespace realcheck {
@@ -15,23 +15,15 @@ alignas(64) uint8_t input_buffer[CheckStream::kFirstReadSize];
 alignas(64) uint8_t output_buffer[CheckStream::kBufferSize];
 alignas(64) uint8_t answer_buffer[CheckStream::kBufferSize];
 
-constexpr ShortText kMissingFile = Cp866(u8"PE Отсутствует файл ");
-constexpr ShortText kReadError = Cp866(u8"Ошибка чтения ");
-constexpr ShortText kOpenError = Cp866(u8"Ошибка открытия (");
-constexpr ShortText kUnexpectedEnd = Cp866(u8"PE Неожиданный конец файла");
-constexpr ShortText kTooLong = Cp866(u8"PE Слишком длинная строка во входном файле");
-constexpr ShortText kInsteadOf = Cp866(u8"PE Вместо ");
-constexpr ShortText kRealExpected = Cp866(u8" ожидалось вещественное");
-
 // Why a file that is there did not open, for the message that blames the jury's side.
-ShortText OpenFailureText(const platform::OpenedFile& opened) {
+Comment OpenFailure(const platform::OpenedFile& opened, const ShortText& name) {
   switch (opened.failure) {
     case platform::OpenFailure::kNoAccess:
-      return Cp866(u8"нет доступа");
+      return Comment{Message::kOpenNoAccess, name};
     case platform::OpenFailure::kTooManyFiles:
-      return Cp866(u8"слишком много открытых файлов");
+      return Comment{Message::kOpenTooManyFiles, name};
     case platform::OpenFailure::kIoError:
-      return Cp866(u8"ошибка ввода-вывода");
+      return Comment{Message::kOpenIoError, name};
     default:
       break;
   }
@@ -42,9 +34,9 @@ ShortText OpenFailureText(const platform::OpenedFile& opened) {
     digits[count++] = static_cast<char>('0' + code % 10);
     code /= 10;
   } while (code != 0);
-  ShortText text = Cp866(u8"код ошибки ");
+  ShortText text;
   while (count > 0) text.Append(digits[--count]);
-  return text;
+  return Comment{Message::kOpenErrorCode, text, name};
 }
 
 }  // namespace
@@ -69,7 +61,6 @@ void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& open
                          StreamRole role) {
   name_ = name;
   role_ = role;
-  refusal_ = {};
   current_ = EndMarker;
   next_ = end_ = buffer_;
   next_read_size_ = buffer_size_ < kFirstReadSize ? buffer_size_ : kFirstReadSize;
@@ -80,9 +71,9 @@ void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& open
     // first token asked of it fails the run.
     if (role == RoleOutput) {
       if (opened.failure == platform::OpenFailure::kMissing) {
-        Reject(VerdictPresentation, Join(kMissingFile, name_));
+        Reject(VerdictPresentation, Comment{Message::kMissingFile, name_});
       }
-      Reject(VerdictFail, Join(kOpenError, OpenFailureText(opened), ") ", name_));
+      Reject(VerdictFail, OpenFailure(opened, name_));
     }
     return;
   }
@@ -93,7 +84,7 @@ void CheckStream::Attach(const ShortText& name, const platform::OpenedFile& open
 bool CheckStream::Refill() {
   const intptr_t count = platform::ReadFile(file_, buffer_, next_read_size_);
   next_read_size_ = buffer_size_;
-  if (count < 0) Reject(VerdictFail, Join(kReadError, name_));
+  if (count < 0) Reject(VerdictFail, Comment{Message::kReadError, name_});
   next_ = buffer_;
   end_ = buffer_ + count;
   return count > 0;
@@ -132,10 +123,11 @@ void CheckStream::SkipChars(const CharSet& set) {
 ShortText CheckStream::ReadToken(const CharSet& before, const CharSet& after) {
   // Stops at the end even for a `before` holding the end marker, which would otherwise never end.
   SkipChars(before);
-  if (AtEnd()) Reject(VerdictPresentation, kUnexpectedEnd);
+  if (AtEnd()) Reject(VerdictPresentation, Comment{Message::kUnexpectedEnd});
   ShortText token;
   while (current_ != EndMarker && !after.Contains(current_)) {
-    if (token.size() == ShortText::kMaxLength) Reject(VerdictPresentation, kTooLong);
+    if (token.size() == ShortText::kMaxLength)
+      Reject(VerdictPresentation, Comment{Message::kTokenTooLong});
     token.Append(static_cast<char>(current_));
     Advance();
   }
@@ -146,16 +138,19 @@ Extended CheckStream::ReadNumber() {
   const ShortText token = ReadToken(BlankChars, BlankChars);
   const ParsedNumber number = ParseNumber(token);
   if (!number.accepted) {
-    refusal_ = number.rejection;
-    refused_token_ = token;
-    Reject(VerdictPresentation, Join(kInsteadOf, '"', token, '"', kRealExpected));
+    RefusedToken refused;
+    refused.rejection = number.rejection;
+    refused.in_answer = role_ == RoleAnswer;
+    refused.token = token;
+    Reject(VerdictPresentation, Comment{Message::kNotANumber, token}, refused);
   }
   return number.value;
 }
 
-void CheckStream::Reject(Verdict verdict, const ShortText& comment) const {
-  if (role_ == RoleOutput) Finish(verdict, comment);
-  Finish(VerdictFail, Join(comment, " (", name_, ")"));
+void CheckStream::Reject(Verdict verdict, const Comment& comment,
+                         const RefusedToken& refused) const {
+  if (role_ == RoleOutput) Finish(verdict, comment, refused);
+  Finish(VerdictFail, NamingFile(comment, name_), refused);
 }
 
 void CheckStream::Close() {

@@ -10,7 +10,9 @@
 #include "library/platform/files.h"
 #include "library/platform/native.h"
 #include "library/text/char_set.h"
+#include "library/text/messages.h"
 #include "library/text/short_text.h"
+#include "library/verdict.h"
 #include "library/verdict_code.h"
 
 namespace realcheck {
@@ -56,18 +58,15 @@ class CheckStream {
   Extended ReadNumber();
 
   // Output faults take the given verdict; faults of the jury's files fail the run, naming it.
-  [[noreturn]] void Reject(Verdict verdict, const ShortText& comment) const;
+  // `refused` is the token the fault is about, when the number syntax refused one.
+  [[noreturn]] void Reject(Verdict verdict, const Comment& comment,
+                           const RefusedToken& refused = RefusedToken()) const;
 
   // Ignores errors; does nothing for a stream that never opened a file.
   void Close();
 
   const ShortText& name() const { return name_; }
   StreamRole role() const { return role_; }
-
-  // The token ReadNumber refused since Open, and why; the rule is kAccepted while it refused
-  // none, and the token then means nothing.
-  const NumberRejection& refusal() const { return refusal_; }
-  const ShortText& refused_token() const { return refused_token_; }
 
  private:
   // Binds the stream to a file opened (or not, and why) by the caller.
@@ -86,8 +85,6 @@ class CheckStream {
   const uint8_t* end_ = nullptr;
   uint8_t* buffer_;
   size_t buffer_size_;
-  NumberRejection refusal_;
-  ShortText refused_token_;
 };
 
 extern CheckStream InputStream;

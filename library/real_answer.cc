@@ -3,7 +3,7 @@
 #include "library/check_stream.h"
 #include "library/numbers/extended.h"
 #include "library/numbers/number_text.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 #include "library/verdict.h"
 
 namespace realcheck {
@@ -14,9 +14,6 @@ namespace {
 // why 0.0001 against 0 is not accepted.
 constexpr uint8_t kToleranceBytes[10] = {0x2C, 0x65, 0x19, 0xE2, 0x58,
                                          0x17, 0xB7, 0xD1, 0xF1, 0x3F};
-
-constexpr ShortText kInstead = Cp866(u8"Вместо ");
-constexpr ShortText kShouldBe = Cp866(u8" должно быть ");
 
 }  // namespace
 
@@ -29,10 +26,10 @@ void CheckRealAnswer() {
   // difference is then infinite and simply not below the tolerance.
   ExtendedFlags flags;
   const Extended difference = Subtract(jury_value, contestant_value, flags).Abs();
-  if (Less(difference, Extended::FromBytes(kToleranceBytes))) Finish(VerdictOk, ShortText());
+  if (Less(difference, Extended::FromBytes(kToleranceBytes))) Finish(VerdictOk, Comment{});
 
   Finish(VerdictWrongAnswer,
-         Join(kInstead, FormatNumber(contestant_value), kShouldBe, FormatNumber(jury_value)));
+         Comment{Message::kWrongAnswer, FormatNumber(contestant_value), FormatNumber(jury_value)});
 }
 
 }  // namespace realcheck

@@ -59,7 +59,7 @@ class StreamTest : public ::testing::Test {
 
   void SetUp() override {
     // Runs that end in a child report through the classic checker's console line.
-    StartClassicRun();
+    StartClassicRun(CarryOutClassicVerdict);
     if (const char* inherited = std::getenv(kFolderVariable)) {
       folder_ = inherited;
       return;
@@ -466,15 +466,15 @@ TEST_F(StreamTest, RejectRoutedByRole) {
   Write("f", "x");
   Reader output(kFull);
   Open(*output, "f", RoleOutput);
-  EXPECT_EXIT(output->Reject(VerdictWrongAnswer, ShortText("why")), ExitedWithCode(2),
-              Eq(ConsoleLine(support::kWrongAnswer, "why")));
-  EXPECT_EXIT(output->Reject(VerdictPartial, ShortText("why")), ExitedWithCode(1),
-              Eq(ConsoleLine(support::kPartial, "why")));
+  EXPECT_EXIT(output->Reject(VerdictWrongAnswer, Comment{Message::kFree, ShortText("why")}),
+              ExitedWithCode(2), Eq(ConsoleLine(support::kWrongAnswer, "why")));
+  EXPECT_EXIT(output->Reject(VerdictPartial, Comment{Message::kFree, ShortText("why")}),
+              ExitedWithCode(1), Eq(ConsoleLine(support::kPartial, "why")));
   for (StreamRole role : {RoleInput, RoleAnswer}) {
     Reader jury(kFull);
     Open(*jury, "f", role);
-    EXPECT_EXIT(jury->Reject(VerdictWrongAnswer, ShortText("why")), ExitedWithCode(4),
-                Eq(ConsoleLine(support::kFailure, WithName("why", "f"))));
+    EXPECT_EXIT(jury->Reject(VerdictWrongAnswer, Comment{Message::kFree, ShortText("why")}),
+                ExitedWithCode(4), Eq(ConsoleLine(support::kFailure, WithName("why", "f"))));
   }
 }
 
@@ -485,15 +485,16 @@ TEST_F(StreamTest, RejectCutsCommentWithName) {
   Reader jury(kFull);
   Open(*jury, "f", RoleAnswer);
   const std::string comment(254, 'c');
-  EXPECT_EXIT(jury->Reject(VerdictPresentation, ShortText(comment)), ExitedWithCode(4),
-              Eq(ConsoleLine(support::kFailure, WithName(comment, "f"))));
+  EXPECT_EXIT(jury->Reject(VerdictPresentation, Comment{Message::kFree, ShortText(comment)}),
+              ExitedWithCode(4), Eq(ConsoleLine(support::kFailure, WithName(comment, "f"))));
 }
 
 TEST_F(StreamTest, NameShownOnConsole) {
   Write("f", "x");
   Reader jury(kFull);
   jury->Open(Cp866(u8"ответ\x01"), Path("f").c_str(), RoleAnswer);
-  EXPECT_EXIT(jury->Reject(VerdictPresentation, ShortText("why")), ExitedWithCode(4),
+  EXPECT_EXIT(jury->Reject(VerdictPresentation, Comment{Message::kFree, ShortText("why")}),
+              ExitedWithCode(4),
               Eq(ConsoleLine(support::kFailure, WithName("why", support::Cp("ответ\x01")))));
 }
 
@@ -505,14 +506,14 @@ TEST_F(StreamTest, GlobalOutputCheckedAfterAcceptance) {
       {
         Open(OutputStream, "clean", RoleOutput);
         OutputStream.ReadToken(BlankChars, BlankChars);
-        Finish(VerdictOk, ShortText());
+        Finish(VerdictOk, Comment{});
       },
       ExitedWithCode(0), Eq(ConsoleLine(support::Accepted())));
   EXPECT_EXIT(
       {
         Open(OutputStream, "extra", RoleOutput);
         OutputStream.ReadToken(BlankChars, BlankChars);
-        Finish(VerdictOk, ShortText());
+        Finish(VerdictOk, Comment{});
       },
       ExitedWithCode(3), Eq(ConsoleLine(support::kPresentation, support::kExtraOutput)));
 }

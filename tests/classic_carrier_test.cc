@@ -59,8 +59,8 @@ TEST(FormResultFileTest, EveryCode) {
   };
   for (const auto& row : kRows) {
     const std::string comment = row.given == 0 ? "" : "half";
-    const VerdictReport report =
-        DescribeVerdict(static_cast<Verdict>(row.given), ShortText(comment));
+    const VerdictReport report = DescribeVerdict(static_cast<Verdict>(row.given),
+                                                 Comment{Message::kFree, ShortText(comment)});
     EXPECT_EQ(FormResultFile(report).view(), support::ResultFileBytes(row.reported)) << row.given;
   }
 }
@@ -68,7 +68,8 @@ TEST(FormResultFileTest, EveryCode) {
 // The longest report fits: a 255-character name cannot occur, but the longest comment can.
 TEST(FormResultFileTest, LongestFits) {
   const std::string comment(255, 'c');
-  const VerdictReport report = DescribeVerdict(VerdictPartial, ShortText(comment));
+  const VerdictReport report =
+      DescribeVerdict(VerdictPartial, Comment{Message::kFree, ShortText(comment)});
   EXPECT_EQ(
       FormResultFile(report).view(),
       support::ResultFileBytes(support::kPartial, support::NameBytes(support::kPartial), comment));

@@ -38,8 +38,8 @@ TEST(CmsCodeTest, EveryCode) {
 }
 
 TEST(CmsAdminLineTest, NameCommentAndEnglish) {
-  const VerdictReport report =
-      DescribeVerdict(VerdictFail, ShortText(Cp("PE Неожиданный конец файла (a") + "\xF8\x01)"));
+  const VerdictReport report = DescribeVerdict(
+      VerdictFail, NamingFile(Comment{Message::kUnexpectedEnd}, ShortText("a\xF8\x01")));
   EXPECT_EQ(CmsAdminLine(report).view(),
             "ADMIN_MESSAGE: Облом PE Неожиданный конец файла (a\\u00B0^A) | "
             "Failure on the jury's side: PE Unexpected end of file (a\\u00B0^A)");
@@ -49,13 +49,13 @@ TEST(CmsAdminLineTest, NameCommentAndEnglish) {
 // English part, though the console line before it is as long as a line can be.
 TEST(CmsAdminLineTest, WidestTokenKeepsTheWholeEnglishPart) {
   const std::string token(250, '\xF8');  // the degree sign, shown as \u00B0
-  const std::string comment = support::NotReal(token);
-  const size_t kept = comment.size() - Cp("PE Вместо \"").size();
+  const size_t kept = support::NotReal(token).size() - Cp("PE Вместо \"").size();
   std::string escapes;
   for (size_t i = 0; i < kept; ++i) escapes += "\\u00B0";
   const std::string english =
       "| PE Presentation error: PE A real number expected instead of \"" + escapes;
-  const MessageText line = CmsAdminLine(DescribeVerdict(VerdictPresentation, ShortText(comment)));
+  const MessageText line = CmsAdminLine(
+      DescribeVerdict(VerdictPresentation, Comment{Message::kNotANumber, ShortText(token)}));
   ASSERT_GE(line.size(), english.size());
   EXPECT_EQ(line.view().substr(line.size() - english.size()), english);
 }

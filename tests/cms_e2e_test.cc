@@ -89,6 +89,17 @@ class CmsComparisonTest : public ::testing::TestWithParam<CmsRun> {};
 
 TEST_P(CmsComparisonTest, Run) { Check(GetParam()); }
 
+// The task type that serves both batch and output-only tasks adds which it runs as: the decision
+// is the same.
+TEST_P(CmsComparisonTest, WithTheTaskKind) {
+  for (const char* kind : {"batch", "outputonly"}) {
+    CmsRun row = GetParam();
+    row.args.push_back(kind);
+    SCOPED_TRACE(kind);
+    Check(row);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cms, CmsComparisonTest, ::testing::ValuesIn(ComparisonRuns()),
                          [](const auto& row) { return row.param.name; });
 
@@ -138,6 +149,14 @@ std::vector<CmsRun> ProtocolRuns() {
                        Failure(ReadError("sub"))}),
       {"TwoArguments", all, {"in.txt", "ans.txt"}, Failure(kCmsUsage)},
       {"FourArguments", all, {"in.txt", "ans.txt", "out.txt", "extra"}, Failure(kCmsUsage)},
+      {"TaskKindBatch", all, {"in.txt", "ans.txt", "out.txt", "batch"}, Accepted()},
+      {"TaskKindOutputOnly",
+       {File("in.txt", "3\n"), File("ans.txt", "2"), File("out.txt", "x")},
+       {"in.txt", "ans.txt", "out.txt", "outputonly"},
+       Presentation(NotReal("x"))},
+      {"TaskKindInCapitals", all, {"in.txt", "ans.txt", "out.txt", "Batch"}, Failure(kCmsUsage)},
+      {"TaskKindEmpty", all, {"in.txt", "ans.txt", "out.txt", ""}, Failure(kCmsUsage)},
+      {"TaskKindThenMore", all, {"in.txt", "ans.txt", "out.txt", "batch", "x"}, Failure(kCmsUsage)},
       {"NoArguments", all, {}, Failure(kCmsUsage)},
       broken_pipe,
       closed_output,

@@ -38,7 +38,7 @@ struct TerminalCase {
   NoColor no_color = NoColor::kUnset;
   Program program = Program::kChecker;
   std::optional<int> probe_verdict = std::nullopt;  // for the probe, with the comment "c"
-  std::string term = "xterm";                       // TERM
+  std::optional<std::string> term = "xterm";        // TERM; not set at all when empty
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
@@ -150,6 +150,20 @@ std::vector<TerminalCase> Cases() {
        "dumb"},
       {"DumbFailInsideWrongAnswer", Files("1.5", "2"), kArgsResultInMissingFolder, 4, "\n",
        std::nullopt, NoColor::kUnset, Program::kChecker, std::nullopt, "dumb"},
+
+      // Without TERM at all, a terminal is not taken for a dumb one: colours and the bell.
+      {"NoTermAccepted", Files("2", "2"), kArgs, 0, InColour(kGreen, kAccepted, ""), std::nullopt,
+       NoColor::kUnset, Program::kChecker, std::nullopt, std::nullopt},
+      {"NoTermFailBellFirst",
+       {File("in.txt", "3"), File("out.txt", "2")},
+       kArgs,
+       4,
+       "\a" + InColour(kRed, kFailure, kNoAnswer),
+       std::nullopt,
+       NoColor::kUnset,
+       Program::kChecker,
+       std::nullopt,
+       std::nullopt},
   };
 }
 

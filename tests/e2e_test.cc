@@ -120,6 +120,12 @@ std::vector<Outcome> FileOutcomes() {
                         {File("in.txt", "3"), Folder("sub")},
                         {"in.txt", "sub", "ans.txt"},
                         Failure(ReadError("sub"))}),
+      // A name longer than a folder's entry may be: a reason without words of its own is named
+      // by the system's code (ENAMETOOLONG).
+      PosixOnly(Outcome{"OutputNameTooLongByCode",
+                        {File("in.txt", "3"), File("ans.txt", "2")},
+                        {"in.txt", std::string(300, 'n'), "ans.txt"},
+                        Failure(OpenError("код ошибки 36", std::string(300, 'n')))}),
       OutputMissing("EmptyOutputName", "", ""),
       OutputNamed("NameWithBlankOpens", "out put.txt", "2", Accepted()),
       OutputMissing("NameWithBlankMissing", "out put.txt", "out put.txt"),

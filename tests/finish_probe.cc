@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/protocols/classic_startup.h"
+#include "library/text/messages.h"
 #include "library/text/short_text.h"
 #include "library/verdict.h"
 #include "tests/support/processes/probe_pattern.h"
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
     comment = bytes;
   }
   realcheck::Finish(static_cast<realcheck::Verdict>(static_cast<uint8_t>(code)),
-                    realcheck::ShortText(comment));
+                    realcheck::Comment{realcheck::Message::kFree, realcheck::ShortText(comment)});
 }

@@ -168,10 +168,10 @@ TEST(MemoryJudgeTest, NamesTheRefusedToken) {
     const std::string result(run.result_file);
     const size_t comment = result.find(".Check Comments = ") + 18;
     const bool refused = result.compare(comment, quoted.size(), quoted) == 0;
-    ASSERT_EQ(run.token_refused, refused) << files.name;
+    ASSERT_EQ(run.report.refused.refused(), refused) << files.name;
     if (refused) {
-      const std::string comment_expected =
-          quoted + std::string(run.refused_token.view()) + support::Cp("\" ожидалось вещественное");
+      const std::string comment_expected = quoted + std::string(run.report.refused.token.view()) +
+                                           support::Cp("\" ожидалось вещественное");
       // A refused answer's comment goes on with the file's name.
       const std::string shown = result.substr(comment, result.size() - comment - 2);
       const size_t common = std::min(shown.size(), comment_expected.size());
@@ -180,15 +180,39 @@ TEST(MemoryJudgeTest, NamesTheRefusedToken) {
   }
 }
 
-TEST(MemoryJudgeTest, NamesTheRuleForTheTable) {
-  const JudgedRun presentation = JudgeInMemory({.output = "two", .answer = "2"});
-  EXPECT_EQ(presentation.refused_token, ShortText("two"));
-  EXPECT_EQ(presentation.rejection.rule, NumberRule::kNoDigitOrPoint);
-  const JudgedRun answer = JudgeInMemory({.output = "2", .answer = "2e"});
-  EXPECT_EQ(answer.refused_token, ShortText("2e"));
-  EXPECT_EQ(answer.rejection.rule, NumberRule::kExponentIncomplete);
-  const JudgedRun accepted = JudgeInMemory({.output = "2", .answer = "2"});
-  EXPECT_FALSE(accepted.token_refused);
+// Which file's token was refused, the token and its rule, and the run's status: the answer is
+// read first, so its refusal is the one named when both files hold one.
+struct RefusalRow {
+  const char* name;
+  std::string_view output;
+  std::string_view answer;
+  bool refused;
+  bool in_answer;
+  std::string_view token;
+  NumberRule rule;
+  int status;
+};
+
+TEST(MemoryJudgeTest, NamesTheRefusedTokenItsFileAndRule) {
+  constexpr RefusalRow kRows[] = {
+      {"Output", "two", "2", true, false, "two", NumberRule::kNoDigitOrPoint, 3},
+      {"Answer", "2", "2e", true, true, "2e", NumberRule::kExponentIncomplete, 4},
+      {"BothNamesTheAnswer", "x", "1,5", true, true, "1,5", NumberRule::kCharactersLeftOver, 4},
+      {"OutputPastTheRange", "1e-49980", "0", true, false, "1e-49980",
+       NumberRule::kExponentOutOfRange, 3},
+      {"NoneWhenAccepted", "2", "2", false, false, "", NumberRule::kAccepted, 0},
+      {"NoneWhenTheOutputEnds", "", "2", false, false, "", NumberRule::kAccepted, 3},
+  };
+  for (const RefusalRow& row : kRows) {
+    const JudgedRun run = JudgeInMemory({.output = row.output, .answer = row.answer});
+    EXPECT_EQ(run.exit_status, row.status) << row.name;
+    const RefusedToken& refused = run.report.refused;
+    EXPECT_EQ(refused.refused(), row.refused) << row.name;
+    EXPECT_EQ(refused.rejection.rule, row.rule) << row.name;
+    if (!row.refused) continue;
+    EXPECT_EQ(refused.in_answer, row.in_answer) << row.name;
+    EXPECT_EQ(refused.token.view(), row.token) << row.name;
+  }
 }
 
 }  // namespace

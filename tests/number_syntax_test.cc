@@ -47,6 +47,7 @@ constexpr RuleRow kRuleRows[] = {
     {"DecimalExponentAbove", "1e4999", NumberRule::kExponentOutOfRange, 1},
     {"DecimalExponentBelow", "1e-4999", NumberRule::kExponentOutOfRange, 1},
     {"HugeDecimalExponent", "1e99999999999999999999", NumberRule::kExponentOutOfRange, 1},
+    {"FiveDigitExponent", "1e-49980", NumberRule::kExponentOutOfRange, 1},
     {"HexExponentMostNegative", "1e$80000000", NumberRule::kExponentOutOfRange, 1},
     {"OutOfRangeBeforeLeftOver", "1e5000x", NumberRule::kExponentOutOfRange, 1},
     {"Comma", "1,5", NumberRule::kCharactersLeftOver, 1},
@@ -76,9 +77,25 @@ TEST_P(NumberRuleTest, NamesTheRuleAndWhereItApplies) {
 INSTANTIATE_TEST_SUITE_P(Tokens, NumberRuleTest, ::testing::ValuesIn(kRuleRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(NumberRuleTest, EveryRuleHasASentence) {
-  for (int rule = 0; rule <= static_cast<int>(NumberRule::kOutOfRange); ++rule) {
-    EXPECT_STRNE(DescribeNumberRule(static_cast<NumberRule>(rule)), "") << rule;
+// Each rule's sentence, as the page shows it beside a refused token.
+TEST(NumberRuleTest, EachRulesSentence) {
+  constexpr struct {
+    NumberRule rule;
+    std::string_view sentence;
+  } kSentences[] = {
+      {NumberRule::kAccepted, "a number"},
+      {NumberRule::kNothing, "there is no number: the token is empty or spaces only"},
+      {NumberRule::kNoDigitOrPoint, "a number needs a digit or a point, after an optional sign"},
+      {NumberRule::kExponentIncomplete,
+       "the exponent has no digits: the token ends after E, its sign or $"},
+      {NumberRule::kHexExponentTooWide, "the hexadecimal exponent does not fit in 32 bits"},
+      {NumberRule::kExponentOutOfRange, "the exponent lies outside -4998 to 4998"},
+      {NumberRule::kCharactersLeftOver, "characters follow the number"},
+      {NumberRule::kOutOfRange, "the value is too large for the 80-bit format"},
+  };
+  static_assert(std::size(kSentences) == static_cast<size_t>(NumberRule::kOutOfRange) + 1);
+  for (const auto& row : kSentences) {
+    EXPECT_EQ(DescribeNumberRule(row.rule), row.sentence) << static_cast<int>(row.rule);
   }
 }
 

@@ -1,7 +1,7 @@
 // The two judges' programs against realcheck on the generated whole runs: the same decision
 // (accepted against ok; rejected against a wrong answer, a presentation error and data after the
 // number; failure against failure), and realcheck's console line, byte for byte, in each one's
-// message.
+// message; the validator writes nothing to a standard error that is not a terminal.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +71,7 @@ TEST_P(ProtocolDifferentialTest, SameDecisionAndComment) {
     const std::string admin_line =
         "ADMIN_MESSAGE: " + InCmsForm(classic.err.substr(0, classic.err.size() - 1)) + "| ";
     const bool agree = validator.status == ValidatorStatus(classic.status) &&
-                       validator.err == classic.err && judge_message.starts_with(classic.err) &&
+                       validator.err.empty() && judge_message.starts_with(classic.err) &&
                        cms.status == (failed ? kFailure : 0) &&
                        cms.out == (failed     ? ""
                                    : accepted ? "1.0\n"

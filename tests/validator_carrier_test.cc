@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, SeparatorTest, testing::ValuesIn(kSeparatorRow
 struct MessageRow {
   const char* name;
   Verdict code;
-  std::string comment;  // code page 866
+  Comment comment;
   std::string message;  // UTF-8
 };
 
@@ -60,18 +60,19 @@ class JudgeMessageTest : public testing::TestWithParam<MessageRow> {};
 
 TEST_P(JudgeMessageTest, ConsoleLineThenEnglish) {
   const MessageRow& row = GetParam();
-  EXPECT_EQ(JudgeMessage(DescribeVerdict(row.code, ShortText(row.comment))).view(), row.message);
+  EXPECT_EQ(JudgeMessage(DescribeVerdict(row.code, row.comment)).view(), row.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, JudgeMessageTest,
     testing::Values(
-        MessageRow{"Accepted", VerdictOk, "", "ok  \nok\n"},
+        MessageRow{"Accepted", VerdictOk, {}, "ok  \nok\n"},
         MessageRow{
-            "WrongAnswer", VerdictWrongAnswer, Cp("Вместо 1 должно быть 2"),
+            "WrongAnswer", VerdictWrongAnswer,
+            Comment{Message::kWrongAnswer, ShortText("1"), ShortText("2")},
             "WA Неверный ответ Вместо 1 должно быть 2 \nWA Wrong answer: Found 1, expected 2\n"},
         MessageRow{"ControlBytesInCaretNotation", VerdictFail,
-                   Cp("PE Неожиданный конец файла (a\x01)"),
+                   NamingFile(Comment{Message::kUnexpectedEnd}, ShortText("a\x01")),
                    "Облом PE Неожиданный конец файла (a^A) \n"
                    "Failure on the jury's side: PE Unexpected end of file (a^A)\n"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -85,8 +86,8 @@ TEST(JudgeMessageTest, WidestTokenKeepsTheWholeEnglishLine) {
   const std::string english =
       support::Shown("PE Presentation error: PE A real number expected instead of \"" + kept) +
       "\n";
-  const MessageText message =
-      JudgeMessage(DescribeVerdict(VerdictPresentation, ShortText(comment)));
+  const MessageText message = JudgeMessage(
+      DescribeVerdict(VerdictPresentation, Comment{Message::kNotANumber, ShortText(token)}));
   ASSERT_GE(message.size(), english.size());
   EXPECT_EQ(message.view().substr(message.size() - english.size()), english);
   EXPECT_EQ(message.view().substr(0, message.size() - english.size()),

@@ -48,14 +48,15 @@ void PrintTo(const ValidatorRun& run, std::ostream* os) { *os << run.name; }
 
 const std::vector<std::string> kArgs = {"in.txt", "ans.txt", "fb/"};
 
-// What the row's run must leave: the validator's status, the console line, the judge message.
+// What the row's run must leave: the validator's status, the judge message, and nothing on a
+// standard error that is not a terminal.
 Scenario Expected(const ValidatorRun& row) {
   Scenario s;
   s.name = row.name;
   s.entries = row.entries;
   s.args = row.args;
   s.status = ValidatorStatus(row.verdict.code);
-  s.console = ConsoleLine(row.verdict);
+  s.console = "";
   s.result_path = row.judge_message;
   s.result = JudgeMessage(row.verdict, row.english.value_or(EnglishLine(row.verdict)));
   s.posix_only = row.posix_only;
@@ -262,7 +263,7 @@ TEST(ValidatorPermissionTest, ReadOnlyFeedbackFolder) {
   if (run.status == 127 || run.status == 126) GTEST_SKIP() << "the user cannot run the validator";
   Scenario expected;
   expected.status = kFailure;
-  expected.console = ConsoleLine(Failure(CannotWriteJudgeMessage("fb/judgemessage.txt")));
+  expected.console = "";
   ExpectLeftBehind(expected, run, dir, {"ans.txt", "fb", "in.txt", "out.txt"});
 }
 

@@ -14,7 +14,7 @@ namespace {
 using support::Cp;
 
 // A comment of `length` characters that shows where a cut falls.
-std::string Comment(size_t length) {
+std::string Letters(size_t length) {
   std::string text;
   for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
   return text;
@@ -53,26 +53,26 @@ const Row kRows[] = {
     {"UnknownCodeFails", 6, "u", 4, kFail, 12, false, true, kUnknown, " " + kUnknown + " "},
     {"UnknownCode200Fails", 200, "u", 4, kFail, 12, false, true, kUnknown, " " + kUnknown + " "},
     // The console text is cut at 255: the closing blank goes first, then the comment's end.
-    {"Comment254LosesClosingBlank", 2, Comment(254), 2, kWrong, 12, true, false, Comment(254),
-     " " + Comment(254)},
-    {"Comment255LosesItsLastCharacter", 2, Comment(255), 2, kWrong, 12, true, false, Comment(255),
-     " " + Comment(254)},
-    {"Comment300IsCutTo255", 3, Comment(300), 3, kFormat, 12, false, false, Comment(255),
-     " " + Comment(254)},
+    {"Comment254LosesClosingBlank", 2, Letters(254), 2, kWrong, 12, true, false, Letters(254),
+     " " + Letters(254)},
+    {"Comment255LosesItsLastCharacter", 2, Letters(255), 2, kWrong, 12, true, false, Letters(255),
+     " " + Letters(254)},
+    {"Comment300IsCutTo255", 3, Letters(300), 3, kFormat, 12, false, false, Letters(255),
+     " " + Letters(254)},
 };
 
 class DescribeVerdictTest : public testing::TestWithParam<Row> {};
 
 TEST_P(DescribeVerdictTest, Describes) {
   const Row& row = GetParam();
-  const VerdictReport report =
-      DescribeVerdict(static_cast<Verdict>(row.verdict), ShortText(row.comment));
+  const VerdictReport report = DescribeVerdict(static_cast<Verdict>(row.verdict),
+                                               Comment{Message::kFree, ShortText(row.comment)});
   EXPECT_EQ(report.code, row.code);
-  EXPECT_EQ(std::string(report.name.view()), row.verdict_name);
+  EXPECT_EQ(std::string(RussianText(report.name).view()), row.verdict_name);
   EXPECT_EQ(report.color, row.color);
   EXPECT_EQ(report.color_first, row.color_first);
   EXPECT_EQ(report.tone, row.tone);
-  EXPECT_EQ(std::string(report.comment.view()), row.reported_comment);
+  EXPECT_EQ(std::string(report.comment_text.view()), row.reported_comment);
   EXPECT_EQ(std::string(report.console_text.view()), row.console_text);
   EXPECT_EQ(report.closes_streams, row.code != 4);
 }

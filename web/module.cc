@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "library/numbers/number_syntax.h"
-#include "library/protocols/english_gloss.h"
 #include "library/protocols/memory_judge.h"
 #include "library/text/code_page.h"
 #include "library/text/message_text.h"
-#include "library/text/short_text.h"
+#include "library/text/messages.h"
 
 namespace {
 
@@ -22,23 +21,6 @@ Buffer files[3];  // input, output, answer
 
 realcheck::JudgedRun last_run;
 realcheck::MessageText last_english;  // code page 866, as the judges' programs gloss it
-
-// The verdict's English line, as the judges' programs give it beside the Russian one, from the
-// verdict's name and comment: the result file's second and third lines, after their keys.
-realcheck::MessageText EnglishOf(std::string_view result_file) {
-  constexpr std::string_view kNameKey = ".Result name (optinal) = ";
-  constexpr std::string_view kCommentKey = ".Check Comments = ";
-  std::string_view lines[3];
-  for (std::string_view& line : lines) {
-    const size_t end = result_file.find("\r\n");
-    line = result_file.substr(0, end);
-    result_file.remove_prefix(end == std::string_view::npos ? result_file.size() : end + 2);
-  }
-  lines[1].remove_prefix(lines[1].substr(0, kNameKey.size()) == kNameKey ? kNameKey.size() : 0);
-  lines[2].remove_prefix(lines[2].substr(0, kCommentKey.size()) == kCommentKey ? kCommentKey.size()
-                                                                               : 0);
-  return realcheck::EnglishLine(realcheck::ShortText(lines[1]), realcheck::ShortText(lines[2]));
-}
 
 // Code page 866 text as UTF-8, for showing the result file's lines and the refused token.
 char* text_bytes = nullptr;
@@ -66,20 +48,12 @@ uint8_t* realcheck_file_buffer(int which, size_t size) {
 
 int realcheck_judge(size_t input_size, size_t output_size, size_t answer_size,
                     int result_file_named, int terminal) {
-  realcheck::JudgedCase judged{.input = View(files[0], input_size),
-                               .output = View(files[1], output_size),
-                               .answer = View(files[2], answer_size),
-                               .result_file_named = true,
-                               .terminal = terminal != 0};
-  // In memory the result file is always written, so a run with one named gives the same verdict
-  // and keeps its name and comment. Without one named, such a run comes first: each run reuses
-  // the buffers of the last.
-  if (result_file_named == 0) {
-    last_english = EnglishOf(realcheck::JudgeInMemory(judged).result_file);
-    judged.result_file_named = false;
-  }
-  last_run = realcheck::JudgeInMemory(judged);
-  if (result_file_named != 0) last_english = EnglishOf(last_run.result_file);
+  last_run = realcheck::JudgeInMemory({.input = View(files[0], input_size),
+                                       .output = View(files[1], output_size),
+                                       .answer = View(files[2], answer_size),
+                                       .result_file_named = result_file_named != 0,
+                                       .terminal = terminal != 0});
+  last_english = realcheck::EnglishLine(last_run.report.name, last_run.report.comment);
   return last_run.exit_status;
 }
 
@@ -95,14 +69,16 @@ size_t realcheck_result_size() { return last_run.result_file.size(); }
 
 // 0: no token refused; 1: the answer's; 2: the output's.
 int realcheck_token_refused() {
-  if (!last_run.token_refused) return 0;
-  return last_run.refused_in_answer ? 1 : 2;
+  if (!last_run.report.refused.refused()) return 0;
+  return last_run.report.refused.in_answer ? 1 : 2;
 }
-const char* realcheck_refused_token() { return last_run.refused_token.data(); }
-size_t realcheck_refused_token_size() { return last_run.refused_token.size(); }
-int realcheck_rule() { return static_cast<int>(last_run.rejection.rule); }
-size_t realcheck_rule_at() { return last_run.rejection.at; }
-const char* realcheck_rule_text() { return realcheck::DescribeNumberRule(last_run.rejection.rule); }
+const char* realcheck_refused_token() { return last_run.report.refused.token.data(); }
+size_t realcheck_refused_token_size() { return last_run.report.refused.token.size(); }
+int realcheck_rule() { return static_cast<int>(last_run.report.refused.rejection.rule); }
+size_t realcheck_rule_at() { return last_run.report.refused.rejection.at; }
+const char* realcheck_rule_text() {
+  return realcheck::DescribeNumberRule(last_run.report.refused.rejection.rule);
+}
 
 // Converts `size` bytes at `bytes` from code page 866 to UTF-8; the text is at realcheck_text.
 size_t realcheck_text_from_cp866(const uint8_t* bytes, size_t size) {

@@ -83,6 +83,8 @@ void SoundTone(unsigned frequency_hz, unsigned duration_ms) {
   console_device::Tone(frequency_hz, duration_ms, TerminalControlsWanted());
 }
 
+bool ConsoleIsTerminal() { return console_device::IsTerminal(); }
+
 void FlushConsole(bool at_exit) {
   if (at_exit && color_in_force != kRestingColor) {
     color_in_force = kRestingColor;

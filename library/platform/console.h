@@ -29,6 +29,9 @@ void WriteConsoleLineEnd();
 // The 100 Hz tone: the bell on a terminal that is not dumb, then the wait, terminal or not.
 void SoundTone(unsigned frequency_hz, unsigned duration_ms);
 
+// Whether standard error is a terminal, where a person reads it rather than a program.
+bool ConsoleIsTerminal();
+
 // Sends what was collected; restores the resting colour first when `at_exit` is set.
 void FlushConsole(bool at_exit);
 

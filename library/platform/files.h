@@ -1,4 +1,4 @@
-// Files by name: the three read-only streams and the result file.
+// Files by name: the three read-only streams, and the new file a verdict is written to.
 #ifndef REALCHECK_LIBRARY_PLATFORM_FILES_H_
 #define REALCHECK_LIBRARY_PLATFORM_FILES_H_
 

@@ -5,13 +5,11 @@
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/protocols/console_line.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 
 namespace realcheck {
 
 namespace {
-
-constexpr ShortText kCannotWriteResult = Cp866(u8"Невозможно создать файл результатов");
 
 // Where the verdict is written for the testing system to read back, for one run.
 struct ResultFileTarget {
@@ -36,9 +34,9 @@ ResultFileBytes FormResultFile(const VerdictReport& report) {
   put(".Quorvex Result Number = ");
   put(std::string_view("01234").substr(report.code, 1));
   put("\r\n.Result name (optinal) = ");
-  put(report.name.view());
+  put(RussianText(report.name).view());
   put("\r\n.Check Comments = ");
-  put(report.comment.view());
+  put(report.comment_text.view());
   put("\r\n");
   return file;
 }
@@ -48,9 +46,9 @@ uint8_t ClassicExitStatus(Verdict code, bool result_file_named) {
   return code == VerdictOk || result_file_named ? 0 : code;
 }
 
-void StartClassicRun() {
+void StartClassicRun(VerdictCarrier carrier) {
   result_file = ResultFileTarget{};
-  SetVerdictCarrier(CarryOutClassicVerdict);
+  SetVerdictCarrier(carrier);
 }
 
 void NameResultFile(const ShortText& name, const platform::NativeChar* path) {
@@ -65,7 +63,7 @@ void CarryOutClassicVerdict(const VerdictReport& report) {
     const ResultFileBytes file = FormResultFile(report);
     if (!platform::WriteNewFile(result_file.path, file.bytes, file.size)) {
       result_file.failed = true;
-      Finish(VerdictFail, kCannotWriteResult);
+      Finish(VerdictFail, Comment{Message::kCannotCreateResult});
     }
   }
   ShowVerdictEnd(report, console_line);

@@ -30,9 +30,10 @@ ResultFileBytes FormResultFile(const VerdictReport& report);
 // without one the status is the code.
 uint8_t ClassicExitStatus(Verdict code, bool result_file_named);
 
-// Forgets the result file of any run before and makes this protocol's carrier the one Finish
-// hands reports to.
-void StartClassicRun();
+// Forgets the result file of any run before and makes `carrier` the one Finish hands reports to:
+// this protocol's, or one that ends by handing each report to it (the memory judge keeps the
+// report first).
+void StartClassicRun(VerdictCarrier carrier);
 
 // The result file, by its name in code page 866 (for messages; empty names none) and its path
 // as the system takes it, which must outlive the run.

@@ -4,22 +4,20 @@
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
 #include "library/protocols/classic_carrier.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 #include "library/verdict.h"
 
 namespace realcheck {
 
-void StartUpClassic(int argc, char** argv) {
-  StartClassicRun();
+void StartUpClassic(int argc, char** argv, VerdictCarrier carrier) {
+  StartClassicRun(carrier);
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 
   const int count = platform::ArgumentCount();
   if (count != 3 && count != 4) {
-    constexpr ShortText kUsage = Cp866(
-        u8"Программа должна запускаться с параметрами: "
-        u8"<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]");
-    Finish(VerdictFail, kUsage);
+    constexpr ShortText kParameters("<INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]");
+    Finish(VerdictFail, Comment{Message::kUsage, kParameters});
   }
 
   // An empty fourth word names no file: the console line is written instead.

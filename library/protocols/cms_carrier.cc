@@ -5,16 +5,9 @@
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/protocols/cms_text.h"
-#include "library/protocols/english_gloss.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 
 namespace realcheck {
-
-namespace {
-
-constexpr ShortText kCannotWriteOutcome = Cp866(u8"Невозможно создать файл результатов");
-
-}  // namespace
 
 std::string_view CmsOutcome(Verdict code) { return code == VerdictOk ? "1.0\n" : "0.0\n"; }
 
@@ -27,7 +20,7 @@ uint8_t CmsExitStatus(Verdict code) { return code == VerdictFail ? VerdictFail :
 MessageText CmsAdminLine(const VerdictReport& report) {
   MessageText line;
   line.Append("ADMIN_MESSAGE: ");
-  AppendCmsText(line, report.name.view());
+  AppendCmsText(line, RussianText(report.name).view());
   AppendCmsText(line, report.console_text.view());
   line.Append("| ");
   AppendCmsText(line, EnglishLine(report.name, report.comment).view());
@@ -41,7 +34,7 @@ void CarryOutCmsVerdict(const VerdictReport& report) {
   if (decided) {
     const std::string_view outcome = CmsOutcome(report.code);
     if (!platform::WriteStandardOutput(outcome.data(), outcome.size())) {
-      Finish(VerdictFail, Join(kCannotWriteOutcome, " (<stdout>)"));
+      Finish(VerdictFail, NamingFile(Comment{Message::kCannotCreateResult}, ShortText("<stdout>")));
     }
     platform::WriteConsoleUtf8(CmsContestantText(report.code));
     platform::WriteConsoleLineEnd();

@@ -1,4 +1,4 @@
-// How a verdict leaves the checker of a CMS Batch task: the outcome on standard output, the text
+// How a verdict leaves the checker of a CMS task: the outcome on standard output, the text
 // that CMS shows the contestant as the first line of standard error, and the checker's own
 // verdict for the administrators on the line after it. A failure on the jury's side ends with
 // status 4 and its message alone, so that CMS fails the evaluation instead of scoring it.

@@ -4,7 +4,7 @@
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
 #include "library/protocols/cms_carrier.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 #include "library/verdict.h"
 
 namespace realcheck {
@@ -14,11 +14,14 @@ void StartUpCms(int argc, char** argv) {
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 
-  if (platform::ArgumentCount() != 3) {
-    constexpr ShortText kUsage = Cp866(
-        u8"Программа должна запускаться с параметрами: "
-        u8"<INPUT-FILE> <CORRECT-OUTPUT> <CONTESTANT-OUTPUT>");
-    Finish(VerdictFail, kUsage);
+  // The task type that serves both batch and output-only tasks names which one it runs as; the
+  // decision is the same for both.
+  const int count = platform::ArgumentCount();
+  const bool task_kind_named = count == 4 && (platform::ArgumentText(4) == ShortText("batch") ||
+                                              platform::ArgumentText(4) == ShortText("outputonly"));
+  if (count != 3 && !task_kind_named) {
+    constexpr ShortText kParameters("<INPUT-FILE> <CORRECT-OUTPUT> <CONTESTANT-OUTPUT>");
+    Finish(VerdictFail, Comment{Message::kUsage, kParameters});
   }
 
   // As the classic checker opens them: a missing output is blamed on the contestant before the

@@ -22,7 +22,7 @@ void ShowColored(bool shown, uint8_t color, const ShortText& text) {
 void ShowVerdictName(const VerdictReport& report, bool shown) {
   if (report.color_first) platform::SetConsoleColor(report.color);
   if (report.tone) platform::SoundTone(kToneHz, kToneMs);
-  ShowColored(shown, report.color, report.name);
+  ShowColored(shown, report.color, RussianText(report.name));
 }
 
 void ShowVerdictEnd(const VerdictReport& report, bool shown) {

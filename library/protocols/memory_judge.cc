@@ -7,6 +7,7 @@
 #include "library/numbers/extended.h"
 #include "library/numbers/number_text.h"
 #include "library/platform/memory.h"
+#include "library/protocols/classic_carrier.h"
 #include "library/protocols/classic_startup.h"
 #include "library/real_answer.h"
 #include "library/text/char_set.h"
@@ -25,8 +26,16 @@ static_assert(std::is_trivially_destructible_v<CharSet>);
 static_assert(std::is_trivially_destructible_v<ParsedNumber>);
 static_assert(std::is_trivially_destructible_v<VerdictReport>);
 
+// The run being judged, which keeps the report its verdict goes out with.
+JudgedRun* judged_run = nullptr;
+
+void KeepAndCarryOut(const VerdictReport& report) {
+  judged_run->report = report;
+  CarryOutClassicVerdict(report);
+}
+
 void CheckerMain(int argc, char** argv) {
-  StartUpClassic(argc, argv);
+  StartUpClassic(argc, argv, KeepAndCarryOut);
   CheckRealAnswer();
 }
 
@@ -52,21 +61,12 @@ JudgedRun JudgeInMemory(const JudgedCase& judged) {
   const int argc = judged.result_file_named ? 5 : 4;
 
   JudgedRun run;
+  judged_run = &run;
   run.exit_status = memory::RunProcess(argc, argv, CheckerMain);
   run.console = memory::ConsoleBytes();
   run.result_file_written = memory::ResultFileWritten();
   run.result_file = memory::ResultFileBytes();
-
-  // The answer is read first, and a refused token ends the run: one stream at most has refused
-  // one. Every run opens all three streams, as the files it serves always open and read.
-  for (const CheckStream* stream : {&AnswerStream, &OutputStream}) {
-    if (stream->refusal().rule == NumberRule::kAccepted) continue;
-    run.token_refused = true;
-    run.refused_in_answer = stream == &AnswerStream;
-    run.refused_token = stream->refused_token();
-    run.rejection = stream->refusal();
-    break;
-  }
+  judged_run = nullptr;
   return run;
 }
 

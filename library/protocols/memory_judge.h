@@ -5,8 +5,7 @@
 
 #include <string_view>
 
-#include "library/numbers/number_syntax.h"
-#include "library/text/short_text.h"
+#include "library/verdict.h"
 
 namespace realcheck {
 
@@ -30,12 +29,10 @@ struct JudgedRun {
   std::string_view console;  // standard error's bytes; valid until the next run
   bool result_file_written = false;
   std::string_view result_file;
-  // The first token the number syntax refused, with the rule that refused it, when the run
-  // read one: the answer's first token, or else the output's.
-  bool token_refused = false;
-  bool refused_in_answer = false;  // rather than in the output
-  ShortText refused_token;
-  NumberRejection rejection;
+  // The verdict as the run reported it: the name and comment, which the judges' programs gloss
+  // in English, and the token whose refusal ended the run, if one did (the answer's first
+  // token, or else the output's).
+  VerdictReport report;
 };
 
 // One run at a time.

@@ -3,17 +3,16 @@
 #include <string>
 
 #include "library/check_stream.h"
+#include "library/platform/console.h"
 #include "library/platform/files.h"
 #include "library/platform/process.h"
 #include "library/protocols/console_line.h"
-#include "library/protocols/english_gloss.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 
 namespace realcheck {
 
 namespace {
 
-constexpr ShortText kCannotWriteJudgeMessage = Cp866(u8"Невозможно создать файл результатов");
 constexpr std::string_view kJudgeMessageFile = "judgemessage.txt";
 
 // The judge message's file, for one run.
@@ -39,7 +38,7 @@ uint8_t ValidatorExitStatus(Verdict code) {
 
 MessageText JudgeMessage(const VerdictReport& report) {
   MessageText message;
-  AppendShown(message, report.name.view());
+  AppendShown(message, RussianText(report.name).view());
   AppendShown(message, report.console_text.view());
   message.Append("\n");
   AppendShown(message, EnglishLine(report.name, report.comment).view());
@@ -70,10 +69,12 @@ void CarryOutValidatorVerdict(const VerdictReport& report) {
     const MessageText message = JudgeMessage(report);
     if (!platform::WriteNewFile(feedback.path.c_str(), message.view().data(), message.size())) {
       feedback.failed = true;
-      Finish(VerdictFail, Join(kCannotWriteJudgeMessage, " (", feedback.name, ")"));
+      Finish(VerdictFail, NamingFile(Comment{Message::kCannotCreateResult}, feedback.name));
     }
   }
-  ShowVerdictLine(report, true);
+  // The judge appends standard error to the jury's view of the judge message, which then held
+  // the line twice: it goes only to a person at a terminal.
+  if (platform::ConsoleIsTerminal()) ShowVerdictLine(report, true);
   if (report.closes_streams) CloseStreams();
   platform::EndProcess(ValidatorExitStatus(report.code));
 }

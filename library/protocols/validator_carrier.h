@@ -1,6 +1,7 @@
 // How a verdict leaves the output validator of the problem package format: the exit status that
 // the judge reads, the judge message in the feedback folder, and the console line on standard
-// error. The contestant's team message is never written: it would show the jury's number.
+// error when that is a terminal. The contestant's team message is never written: it would show
+// the jury's number.
 #ifndef REALCHECK_LIBRARY_PROTOCOLS_VALIDATOR_CARRIER_H_
 #define REALCHECK_LIBRARY_PROTOCOLS_VALIDATOR_CARRIER_H_
 
@@ -41,8 +42,8 @@ void StartValidatorRun();
 // separator); `folder_name` is the folder in code page 866, for messages.
 void SetFeedbackFolder(const platform::NativeChar* folder, const ShortText& folder_name);
 
-// Writes the judge message (its failure becomes the failure verdict), shows the console line and
-// ends the process with the validator's status.
+// Writes the judge message (its failure becomes the failure verdict), shows the console line on
+// a terminal and ends the process with the validator's status.
 [[noreturn]] void CarryOutValidatorVerdict(const VerdictReport& report);
 
 }  // namespace realcheck

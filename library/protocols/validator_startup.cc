@@ -4,7 +4,7 @@
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
 #include "library/protocols/validator_carrier.h"
-#include "library/text/code_page.h"
+#include "library/text/messages.h"
 #include "library/verdict.h"
 
 namespace realcheck {
@@ -18,17 +18,14 @@ void StartUpValidator(int argc, char** argv) {
 
   const int count = platform::ArgumentCount();
   if (count < 3) {
-    constexpr ShortText kUsage = Cp866(
-        u8"Программа должна запускаться с параметрами: "
-        u8"<INPUT-FILE> <ANSWER-FILE> <FEEDBACK-DIR> < <OUTPUT-FILE>");
-    Finish(VerdictFail, kUsage);
+    constexpr ShortText kParameters("<INPUT-FILE> <ANSWER-FILE> <FEEDBACK-DIR> < <OUTPUT-FILE>");
+    Finish(VerdictFail, Comment{Message::kUsage, kParameters});
   }
 
   // Named before anything can fail, so that every verdict from here on leaves a judge message.
   SetFeedbackFolder(platform::NativeArgument(3), platform::ArgumentText(3));
   if (count > 3) {
-    constexpr ShortText kUnknownArgument = Cp866(u8"Неизвестный параметр ");
-    Finish(VerdictFail, Join(kUnknownArgument, platform::ArgumentText(4)));
+    Finish(VerdictFail, Comment{Message::kUnknownArgument, platform::ArgumentText(4)});
   }
 
   InputStream.Open(platform::ArgumentText(1), platform::NativeArgument(1), RoleInput);

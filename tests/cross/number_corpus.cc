@@ -220,7 +220,7 @@ int Generate(uint64_t count, uint64_t seed, const char* cases_path) {
   std::string out;
   for (uint64_t i = 0; i < count; ++i) {
     std::string token = tokens.Next();
-    if (token.empty()) token = "0";  // a case line holds at least one byte of its token
+    if (token.empty()) token.push_back('0');  // a case line holds at least one byte of its token
     out += "t ";
     for (char c : token) PutHex(out, static_cast<uint8_t>(c), 2);
     out += '\n';

@@ -113,6 +113,10 @@ inline std::vector<JudgedCase> JudgedCases() {
       Row("OppositeEndsOfRange", "-1e4932", "1e4932",
           Wrong("-1.00000000000000000E+4932", " 1.00000000000000000E+4932"),
           judged::kWrong + "-1.00000000000000000E+4932, expected  1.00000000000000000E+4932"),
+      // A decimal exponent lies within -4998 to 4998, by the syntax, with or without an x87 unit.
+      Row("ExponentAtItsLimit", "1e-4998", "0", Accepted(), "ok"),
+      Row("ExponentOfFiveDigits", "1e-49980", "0", Presentation(NotReal("1e-49980")),
+          judged::kRefused + "1e-49980\""),
       Row("TokenOf255Accepted", std::string(255, '0'), "0", Accepted(), "ok"),
       Row("TokenOf256", std::string(256, '7'), "7", Presentation(kTooLong),
           "PE Presentation error: PE A token longer than 255 characters"),

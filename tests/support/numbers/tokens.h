@@ -162,7 +162,10 @@ class TokenGenerator {
     }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, OneIn(2) ? "%X" : "%x", static_cast<unsigned>(word));
-    std::string text = "$" + std::string(OneIn(3) ? Below(12) : 0, '0') + buffer;
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap in "$" + std::string.
+    std::string text = "$";
+    text.append(OneIn(3) ? Below(12) : 0, '0');
+    text += buffer;
     if (OneIn(8)) text += Pick("0123456789abcdefABCDEF");  // 33 bits
     return text;
   }
@@ -185,7 +188,7 @@ class TokenGenerator {
     const size_t point = Below(digits.size() + 1);
     const int shift = static_cast<int>(digits.size() - point);
     std::string text = Sign() + digits.substr(0, point) + "." + digits.substr(point);
-    if (shift != 0 || OneIn(2)) text += "e" + std::to_string(shift);
+    if (shift != 0 || OneIn(2)) text += 'e' + std::to_string(shift);
     return text;
   }
 
@@ -253,7 +256,7 @@ class TokenGenerator {
     if (OneIn(3)) token += Pick("+-");
     if (OneIn(64)) token += Pick("+-");
     token += Run();
-    if (Below(3) != 0) token += "." + Run();
+    if (Below(3) != 0) token += '.' + Run();
     if (Below(3) != 0) {
       token += Pick("eE");
       if (Below(3) != 0) token += Pick("+-");
