@@ -55,8 +55,6 @@ void PutColor(uint8_t color) {
 
 }  // namespace
 
-bool ConsoleIsTerminal() { return console_device::IsTerminal(); }
-
 void SetConsoleColor(uint8_t color) {
   if (color == color_in_force) return;
   color_in_force = color;

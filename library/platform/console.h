@@ -12,9 +12,6 @@ namespace realcheck::platform {
 
 inline constexpr uint8_t kRestingColor = 7;
 
-// Whether standard error is a terminal: a program that speaks to people only there asks first.
-bool ConsoleIsTerminal();
-
 // Sets the foreground colour by its index in the 16-colour text palette.
 void SetConsoleColor(uint8_t color);
 
