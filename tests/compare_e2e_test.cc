@@ -145,6 +145,13 @@ void Check(const CompareRun& row) {
   ASSERT_TRUE(Ended(run));
   EXPECT_EQ(run.status, row.status);
   EXPECT_EQ(run.out, "");
+  // Every file the run was given is as it was, a team message among them; only the judge
+  // message is replaced.
+  for (const Entry& entry : row.entries) {
+    if (entry.bytes && entry.path != row.judge_message) {
+      EXPECT_EQ(dir.ReadFile(entry.path), entry.bytes) << entry.path;
+    }
+  }
   std::set<std::string> left = dir.List();
   if (!row.judge_message) {
     // Nowhere else to go: the reason is on standard error, in the console's line ends.

@@ -152,7 +152,10 @@ CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
 }
 
 bool ReadOwnExecutable(std::string& program) {
-  const platform::OpenedFile self = platform::OpenForReading(kOwnExecutable);
+  // In the system's own characters: plain ASCII, widened where they are wide.
+  const std::string_view name = kOwnExecutable;
+  const std::basic_string<platform::NativeChar> path(name.begin(), name.end());
+  const platform::OpenedFile self = platform::OpenForReading(path.c_str());
   if (self.failure != platform::OpenFailure::kNone) return false;
   char buffer[1 << 16];
   intptr_t count;
