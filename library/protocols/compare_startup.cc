@@ -192,6 +192,10 @@ bool MakeExecutable(const platform::NativeChar* path) {
     Refuse("the arguments do not fit in a CMS checker, which holds " +
            std::to_string(kBuiltInArgumentBytes) + " bytes of them.");
   }
+  // Wide arguments mean Windows, whose executable no CMS could run.
+  if (sizeof(platform::NativeChar) != 1) {
+    Refuse("CMS checkers are Linux programs: write them with realcheck-compare for Linux.");
+  }
   std::string program;
   if (!ReadOwnExecutable(program)) {
     Refuse("cannot read this program's own executable (" + std::string(kOwnExecutable) +
