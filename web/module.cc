@@ -1,10 +1,16 @@
 // The browser module's entry points: C functions over the memory judge, wrapped for JavaScript
 // by api.js. Files arrive in buffers the module hands out; results stay valid until the next run.
+// Two programs run here: realcheck through the memory judge, and realcheck-compare's comparison.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "library/compare/compare.h"
 #include "library/numbers/number_syntax.h"
 #include "library/protocols/memory_judge.h"
 #include "library/text/code_page.h"
@@ -28,6 +34,47 @@ size_t text_size = 0;
 
 std::string_view View(const Buffer& buffer, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(buffer.data), size);
+}
+
+// realcheck-compare's run, as `realcheck-compare input.txt answer.txt feedback ARGUMENTS... <
+// output.txt` gives it: the answer named by its path, the output read from standard input.
+constexpr std::string_view kCompareAnswerName = "answer.txt";
+constexpr std::string_view kCompareOutputName = "standard input";
+
+// A buffer, read front to back by the comparison.
+class BufferSource final : public realcheck::compare::ByteSource {
+ public:
+  explicit BufferSource(std::string_view bytes) : rest_(bytes) {}
+  intptr_t Read(char* buffer, size_t size) override {
+    const size_t count = std::min(size, rest_.size());
+    if (count != 0) std::memcpy(buffer, rest_.data(), count);
+    rest_.remove_prefix(count);
+    return static_cast<intptr_t>(count);
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+struct CompareRun {
+  realcheck::compare::CompareOutcome outcome = realcheck::compare::CompareOutcome::kJuryFailure;
+  std::string message;  // judgemessage.txt
+  std::string image;    // judgeimage.svg, empty when the program writes none
+  realcheck::compare::CompareResult result;
+};
+CompareRun last_compare;
+
+// The package format's exit statuses.
+int CompareStatus(realcheck::compare::CompareOutcome outcome) {
+  switch (outcome) {
+    case realcheck::compare::CompareOutcome::kAccepted:
+      return 42;
+    case realcheck::compare::CompareOutcome::kRejected:
+      return 43;
+    case realcheck::compare::CompareOutcome::kJuryFailure:
+      break;
+  }
+  return 4;
 }
 
 }  // namespace
@@ -91,5 +138,58 @@ size_t realcheck_text_from_cp866(const uint8_t* bytes, size_t size) {
   return text_size;
 }
 const char* realcheck_text() { return text_bytes; }
+
+// realcheck-compare on the output in file 1 and the answer in file 2, with the arguments that
+// follow the feedback folder: `arguments_size` bytes at `arguments`, each argument ended by a
+// NUL. Gives the exit status: 42, 43 or 4.
+int realcheck_compare(size_t output_size, size_t answer_size, const char* arguments,
+                      size_t arguments_size) {
+  std::vector<std::string_view> views;
+  for (std::string_view rest(arguments, arguments_size); !rest.empty();) {
+    const size_t end = rest.find('\0');
+    views.push_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  last_compare = CompareRun{};
+  realcheck::compare::CompareOptions options;
+  std::string error;
+  if (!realcheck::compare::ParseCompareArguments(views, options, error)) {
+    // As the program reports it, before it opens the answer.
+    last_compare.message = error + "\n";
+    return CompareStatus(last_compare.outcome);
+  }
+  BufferSource answer(View(files[2], answer_size));
+  BufferSource output(View(files[1], output_size));
+  last_compare.result =
+      realcheck::compare::Compare(answer, output, options, kCompareAnswerName, kCompareOutputName);
+  last_compare.outcome = last_compare.result.outcome;
+  last_compare.message = std::move(last_compare.result.judge_message);
+  if (!last_compare.result.plot.empty()) {
+    last_compare.image = realcheck::compare::RenderJudgeImage(last_compare.result, options);
+  }
+  return CompareStatus(last_compare.outcome);
+}
+
+const char* realcheck_compare_message() { return last_compare.message.data(); }
+size_t realcheck_compare_message_size() { return last_compare.message.size(); }
+const char* realcheck_compare_image() { return last_compare.image.data(); }
+size_t realcheck_compare_image_size() { return last_compare.image.size(); }
+
+// 0: token pairs compared; 1: of them, as numbers.
+size_t realcheck_compare_count(int which) {
+  const realcheck::compare::CompareResult& result = last_compare.result;
+  return static_cast<size_t>(which == 0 ? result.tokens : result.numbers);
+}
+
+// Of mark 0 (the first difference) or 1 (the closest call): field 0 the token's number, and of
+// file 0 (the output) or 1 (the answer): field 1 the offset, 2 the length, 3 the line, 4 the
+// column. Every figure fits: both files lie whole in the module's memory.
+size_t realcheck_compare_mark(int mark, int file, int field) {
+  const realcheck::compare::TokenMark& marked =
+      mark == 0 ? last_compare.result.first_difference : last_compare.result.closest_call;
+  const realcheck::compare::FileSpan& span = file == 0 ? marked.output : marked.answer;
+  const uint64_t figures[] = {marked.token, span.offset, span.length, span.line, span.column};
+  return static_cast<size_t>(figures[std::clamp(field, 0, 4)]);
+}
 
 }  // extern "C"

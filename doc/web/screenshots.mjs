@@ -1,4 +1,4 @@
-// Takes the README's pictures of the page, one a verdict, in headless Chromium:
+// Takes doc/page.md's pictures of the page, one a verdict of each mode, in headless Chromium:
 //   node doc/web/screenshots.mjs build/wasm/web
 // writes doc/web/<verdict>.png. Look at each before committing it.
 import { writeFileSync } from 'node:fs';
@@ -18,6 +18,15 @@ const kShots = [
   { name: 'failure', output: '2', answer: 'x2' },
   { name: 'control-bytes', output: '1\\x01\\x1b[31m\\x7f', answer: '1' },
   { name: 'result-file', output: '1.5', answer: '2', resultFile: true },
+  // realcheck-compare
+  { name: 'compare-accepted', arguments: 'float_tolerance 1e-6',
+    output: '3\n0.333333 1.4142136\n2.0000019', answer: '3\n0.3333333333 1.41421356237\n2' },
+  { name: 'compare-rejected', arguments: 'float_tolerance 1e-6',
+    output: '4\n1.000001 2.5 3 4.0000001', answer: '4\n1 2 3 4' },
+  { name: 'compare-token-count', arguments: 'float_tolerance 1e-6',
+    output: '3\n1 2', answer: '3\n1 2 3' },
+  { name: 'compare-failure', arguments: 'float_tolerance 1e-6 float_absolute_tolerance 1e-9',
+    output: '1', answer: '1' },
 ];
 
 const browser = await Browser.launch();
@@ -28,6 +37,8 @@ try {
     await page.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 700, deviceScaleFactor: 1, mobile: false });
     await page.evaluate(`(() => {
       const set = (id, on) => { const box = document.getElementById(id); if (box.checked !== on) box.click(); };
+      document.getElementById(${JSON.stringify(shot.arguments === undefined ? 'mode-classic' : 'mode-compare')}).click();
+      document.getElementById('arguments').value = ${JSON.stringify(shot.arguments || '')};
       set('escapes', true);
       set('terminal', true);
       set('result-named', ${Boolean(shot.resultFile)});
@@ -35,6 +46,7 @@ try {
       document.getElementById('answer').value = ${JSON.stringify(shot.answer)};
       document.getElementById('check').click();
     })()`);
+    await page.waitFor("document.getElementById('judge-image').hidden || document.getElementById('judge-image').complete");
     const path = join(here, shot.name + '.png');
     writeFileSync(path, await page.screenshot());
     console.log(path);

@@ -118,6 +118,7 @@ class Comparison {
         output_(output),
         options_(options),
         numeric_(options.tolerance.has_absolute || options.tolerance.has_relative) {
+    if (numeric_) prepared_ = PrepareTolerance(options.tolerance);
     AppendShown(answer_name_, answer_name);
     AppendShown(output_name_, output_name);
   }
@@ -152,6 +153,7 @@ class Comparison {
   TokenReader output_;
   const CompareOptions& options_;
   const bool numeric_;
+  PreparedTolerance prepared_;  // read once, for every pair
   std::string answer_name_;
   std::string output_name_;
   CompareResult result_;
@@ -214,6 +216,12 @@ void Comparison::ComparePair(uint64_t token) {
   DecimalParts answer_parts;
   if (numeric_ && ParseDecimal(answer, answer_parts)) {
     ++result_.numbers;
+    if (output == answer) {
+      // The same bytes: no difference, whatever the tolerance.
+      plot_.Add(token, kIdentical, false);
+      if (!closest_.kept) Keep(closest_, token, DecimalDecision{true, ToleranceKind::kAbsolute});
+      return;
+    }
     DecimalParts output_parts;
     if (!ParseDecimal(output, output_parts)) {
       plot_.Add(token, kBeyondLimit, true);
@@ -227,8 +235,7 @@ void Comparison::ComparePair(uint64_t token) {
       AppendToken(answer_name_, answer, false);
       return;
     }
-    const DecimalDecision decision =
-        CompareDecimals(output_parts, answer_parts, options_.tolerance);
+    const DecimalDecision decision = CompareDecimals(output_parts, answer_parts, prepared_);
     plot_.Add(token, decision.closeness, !decision.accepted);
     if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
       Keep(closest_, token, decision);

@@ -18,9 +18,20 @@ struct DecimalParts {
   std::string_view fraction;  // the digits after the point, possibly empty
   bool exponent_negative = false;
   std::string_view exponent;  // the exponent's digits, empty without an exponent
+
+  // Read by ParseDecimal in the same pass, for the comparison's fast path: whether the value has
+  // at most 19 significant digits and an exponent of at most four, and then the value as
+  // small_coefficient * 10^small_exponent. Parts made otherwise, or changed after, keep (or set)
+  // kUnread, and the comparison reads their digits itself.
+  // (In this order the struct stays at 80 bytes, which compilers clear without a loop.)
+  enum class Small : uint8_t { kUnread, kFits, kTooLong };
+  Small small = Small::kUnread;
+  int32_t small_exponent = 0;
+  uint64_t small_coefficient = 0;
 };
 
-// Whether the whole token is a number of the grammar; fills `parts` when it is.
+// Whether the whole token is a number of the grammar; fills `parts` when it is (and leaves them
+// unspecified when it is not).
 bool ParseDecimal(std::string_view token, DecimalParts& parts);
 
 enum class ToleranceKind : uint8_t { kAbsolute, kRelative };

@@ -123,6 +123,18 @@ class BigUint {
     return result;
   }
 
+  // Divides in place by a nonzero 32-bit divisor; returns the remainder.
+  uint32_t DivideInPlace(uint32_t divisor) {
+    uint64_t remainder = 0;
+    for (size_t i = limbs_.size(); i-- > 0;) {
+      const uint64_t value = (remainder << 32) | limbs_[i];
+      limbs_[i] = static_cast<uint32_t>(value / divisor);
+      remainder = value % divisor;
+    }
+    Trim();
+    return static_cast<uint32_t>(remainder);
+  }
+
   // Restoring division, one bit at a time.
   static void DivideWithRemainder(const BigUint& n, const BigUint& d, BigUint* quotient,
                                   BigUint* remainder) {

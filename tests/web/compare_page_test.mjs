@@ -1,0 +1,201 @@
+// The page's realcheck-compare mode in a headless browser, through its own controls: each case of
+// the table, its arguments and files typed in (bytes as escapes), shows the verdict, the exit
+// status, the jury's message as text and the marks in both fields that the table gives; where
+// REALCHECK_COMPARE names the native program, the message is its judgemessage.txt. A chosen file
+// is marked by its bytes, and a link fills the mode in.
+//   REALCHECK_WEB_DIR=PAGE_FOLDER node compare_page_test.mjs [chromium|firefox]
+// Without a page there, the suite is skipped.
+// Firefox needs node --experimental-websocket on Node 20.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+
+import { builtPage } from '../support/browser/built_page.mjs';
+import { fieldEscapes, kCompareCases, kCompareOutcomes, runCompareProgram }
+  from '../support/browser/compare_cases.mjs';
+
+const [browserName = 'chromium'] = process.argv.slice(2);
+const pageFolder = builtPage();
+const { Browser } = await import(browserName === 'firefox'
+  ? '../support/browser/firefox.mjs'
+  : '../support/browser/chromium.mjs');
+const program = process.env.REALCHECK_COMPARE;
+const pageUrl = pathToFileURL(join(pageFolder, 'index.html')).href;
+const folder = mkdtempSync(join(tmpdir(), 'realcheck-compare-page-'));
+
+let browser;
+let page;
+before(async () => {
+  browser = await Browser.launch();
+  page = await browser.open(pageUrl);
+  await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+});
+after(async () => {
+  await browser?.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+const kWords = { accepted: 'Accepted', rejected: 'Rejected', failure: "Failure on the jury's side" };
+const kMeanings = { accepted: '(accepted)', rejected: '(rejected)', failure: "(failure on the jury's side)" };
+
+// What the compare mode shows; each field's marks as {kind, text} and their notes' byte spans.
+const kRead = `(() => {
+  const text = (id) => document.getElementById(id).textContent;
+  const marks = (name) => ({
+    drawn: [...document.querySelectorAll('#' + name + '-backdrop mark')]
+      .map((mark) => ({ kind: mark.className.replace(' empty', ''), text: mark.textContent })),
+    notes: [...document.querySelectorAll('#' + name + '-marks span')]
+      .map((note) => ({ kind: note.className, span: [Number(note.dataset.offset), Number(note.dataset.length)] })),
+  });
+  const image = document.getElementById('judge-image');
+  return { runs: Number(document.body.dataset.runs), mode: document.body.dataset.mode,
+           verdict: text('compare-verdict'), status: Number(text('compare-status')),
+           meaning: text('compare-status-meaning'), message: text('judge-message'),
+           markup: document.querySelectorAll('#judge-message *').length,
+           closest: text('closest-call'), command: text('command'),
+           output: marks('output'), answer: marks('answer'),
+           image: image.hidden ? null : { blob: image.src.startsWith('blob:'), loaded: image.complete && image.naturalWidth > 0 } };
+})()`;
+
+async function runs() {
+  return (await page.evaluate(kRead)).runs;
+}
+
+async function shown(runsBefore) {
+  await page.waitFor(`Number(document.body.dataset.runs) > ${runsBefore}`);
+  // The picture loads on its own time.
+  await page.waitFor("document.getElementById('judge-image').hidden || document.getElementById('judge-image').complete");
+  return page.evaluate(kRead);
+}
+
+async function chooseCompare(argumentsText) {
+  await page.evaluate(`(() => {
+    const box = document.getElementById('escapes');
+    if (!box.checked) box.click();
+    document.getElementById('mode-compare').click();
+    const field = document.getElementById('arguments');
+    field.value = ${JSON.stringify(argumentsText)};
+    field.dispatchEvent(new Event('input'));
+  })()`);
+}
+
+async function typeFiles(compareCase) {
+  const before = await runs();
+  await chooseCompare(compareCase.arguments);
+  await page.evaluate(`(() => {
+    for (const [id, text] of ${JSON.stringify([['output', fieldEscapes(compareCase.output)],
+                                               ['answer', fieldEscapes(compareCase.answer)]])}) {
+      if (!document.getElementById(id + '-forget').hidden) document.getElementById(id + '-forget').click();
+      const field = document.getElementById(id);
+      field.value = text;
+      field.dispatchEvent(new Event('input'));
+    }
+    document.getElementById('check').click();
+  })()`);
+  return before;
+}
+
+// The marks the table gives, as the page draws them over `shownText(bytes)` of each file.
+function expectedMarks(compareCase, shownText) {
+  const marks = { output: { drawn: [], notes: [] }, answer: { drawn: [], notes: [] } };
+  for (const [kind, mark] of [['difference', compareCase.difference], ['closest', compareCase.closest]]) {
+    if (mark === null || (kind === 'closest' && !compareCase.named)) continue;
+    for (const name of ['output', 'answer']) {
+      const [offset, length] = mark[name];
+      const bytes = compareCase[name];
+      marks[name].drawn.push({ kind, text: shownText(bytes.subarray(0, offset + length)).slice(
+        shownText(bytes.subarray(0, offset)).length) });
+      marks[name].notes.push({ kind, span: [offset, length] });
+    }
+  }
+  return marks;
+}
+
+async function checkShown(seen, compareCase, shownText) {
+  const outcome = kCompareOutcomes[compareCase.status];
+  assert.equal(seen.mode, 'compare');
+  assert.equal(seen.verdict, kWords[outcome], compareCase.name);
+  assert.equal(seen.status, compareCase.status, compareCase.name);
+  assert.equal(seen.meaning, kMeanings[outcome], compareCase.name);
+  assert.equal(seen.message.split('\n')[0], compareCase.first, compareCase.name);
+  assert.equal(seen.markup, 0, compareCase.name + ': the message is text');
+  const marks = expectedMarks(compareCase, shownText);
+  assert.deepEqual(seen.output, marks.output, compareCase.name + ': the output marked');
+  assert.deepEqual(seen.answer, marks.answer, compareCase.name + ': the answer marked');
+  if (program) {
+    const expected = await runCompareProgram(program, compareCase);
+    assert.equal(seen.message, Buffer.from(expected.message).toString('utf8'), compareCase.name);
+    assert.equal(seen.image !== null, expected.image !== null, compareCase.name + ': a picture');
+  }
+  if (seen.image !== null) assert.deepEqual(seen.image, { blob: true, loaded: true }, compareCase.name);
+}
+
+test('The table, typed', async () => {
+  for (const c of kCompareCases) {
+    const seen = await shown(await typeFiles(c));
+    await checkShown(seen, c, fieldEscapes);
+  }
+});
+
+test('The verdict in words', async () => {
+  const byName = (name) => kCompareCases.find((c) => c.name === name);
+  let seen = await shown(await typeFiles(byName('ClosestCallOnALaterLine')));
+  assert.match(seen.closest, /^The closest call: token 3\.\nAt line 2, column 1 of standard input/);
+  assert.equal(seen.command, 'realcheck-compare input.txt answer.txt feedback float_tolerance 1e-6 < output.txt');
+  seen = await shown(await typeFiles(byName('MarkupInTheToken')));
+  assert.ok(seen.message.includes('"<b>bold</b>"'), seen.message);
+  assert.equal(seen.image, null);
+  seen = await shown(await typeFiles(byName('ControlAndStrayBytes')));
+  assert.ok(seen.message.includes('"^A\\xFF^[[31m"'), seen.message);
+});
+
+test('Chosen files are marked by their bytes', async () => {
+  const decoded = (bytes) => new TextDecoder().decode(bytes);
+  for (const c of kCompareCases.filter((row) => ['ControlAndStrayBytes', 'SpaceChanged'].includes(row.name))) {
+    await chooseCompare(c.arguments);
+    for (const name of ['output', 'answer']) {
+      const path = join(folder, c.name + '-' + name + '.txt');
+      writeFileSync(path, c[name]);
+      const before = await runs();
+      await page.setInputFile('#' + name + '-file', path);
+      await page.waitFor(`Number(document.body.dataset.runs) > ${before}`);
+    }
+    await checkShown(await page.evaluate(kRead), c, decoded);
+  }
+  await page.evaluate(`['output', 'answer'].forEach((id) => document.getElementById(id + '-forget').click())`);
+});
+
+// Only percent-escapes are decoded: the + of 1e+0 stays.
+test('A link fills the mode in', async () => {
+  const linked = await browser.open(pageUrl + '#mode=compare&args=float_tolerance%201e-6' +
+                                    '&output=1e+0%202.0000019&answer=1%202');
+  const fromFile = page;
+  try {
+    page = linked;
+    const seen = await shown(0);
+    const fields = await page.evaluate(`['output', 'answer', 'arguments'].map((id) => document.getElementById(id).value)
+                                        .concat(document.getElementById('mode-compare').checked)`);
+    assert.deepEqual(fields, ['1e+0 2.0000019', '1 2', 'float_tolerance 1e-6', true]);
+    assert.equal(seen.status, 42, seen.message);
+    assert.match(seen.closest, /^The closest call: token 2\./);
+    assert.deepEqual(seen.output.drawn, [{ kind: 'closest', text: '2.0000019' }]);
+  } finally {
+    page = fromFile;
+  }
+});
+
+test('Back to the classic checker', async () => {
+  const before = await runs();
+  await page.evaluate(`document.getElementById('mode-classic').click()`);
+  await page.waitFor(`Number(document.body.dataset.runs) > ${before}`);
+  const seen = await page.evaluate(`(() => ({
+    mode: document.body.dataset.mode,
+    compareShown: document.querySelector('.compare-verdict').offsetParent !== null,
+    status: document.getElementById('status').textContent,
+    marks: document.querySelectorAll('.backdrop mark').length,
+  }))()`);
+  assert.deepEqual({ ...seen, status: seen.status !== '' }, { mode: 'classic', compareShown: false, status: true, marks: 0 });
+});
