@@ -2,10 +2,10 @@
 # The checker on the two platforms that are not this machine's: installs the cross compilers,
 # qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
 # number corpus of each with this machine's, runs the end-to-end suites (the checker's, the output
-# validator's and the CMS checker's) against each build under its emulator with the native
-# expected bytes, and builds the packages into build/packages (.deb for amd64 and arm64, both
-# checked by lintian, .zip for Windows), each unpacked and its checker held to the expected bytes
-# of the examples it ships (the Windows one also by run.cmd under cmd.exe).
+# validator's, the CMS checker's and realcheck-compare's) against each build under its emulator
+# with the native expected bytes, and builds the packages into build/packages (.deb for amd64 and
+# arm64, both checked by lintian, .zip for Windows), each unpacked and its checker held to the
+# expected bytes of the examples it ships (the Windows one also by run.cmd under cmd.exe).
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,6 +101,25 @@ for example in accepted wrong-answer; do
   [[ $example == accepted ]] && expected=42
   ((status == expected))
 done
+echo "-- the compare_validator folder of the amd64 package, built by its own script"
+cp -r "$amd64/usr/share/realcheck/compare_validator" "$work/compare_validator"
+sh "$work/compare_validator/build"
+printf '0.7\n' >"$work/compare-answer"
+for output in 0.8 0.8000001; do
+  status=0
+  echo "$output" | "$work/compare_validator/run" /dev/null "$work/compare-answer" "$work/feedback" \
+    float_absolute_tolerance 0.1 2>/dev/null || status=$?
+  echo "   0.7 against $output: status $status; $(head -n 1 "$work/feedback/judgemessage.txt")"
+  expected=43
+  [[ $output == 0.8 ]] && expected=42
+  ((status == expected))
+done
+echo "-- a CMS checker written by the arm64 package's realcheck-compare, run under qemu-user"
+(cd "$work" && qemu-aarch64 "$arm64/usr/bin/realcheck-compare" --write-cms-checker cms-checker \
+  float_tolerance 1e-6)
+echo 0.7000007 >"$work/compare-output"
+qemu-aarch64 "$work/cms-checker" /dev/null "$work/compare-answer" "$work/compare-output" batch \
+  2>&1 | sed 's/^/   /'
 if command -v man >/dev/null; then
   echo "-- the manual page, as man shows it"
   MANWIDTH=80 man -l "$amd64/usr/share/man/man1/realcheck.1.gz" 2>&1 >"$work/man.txt"
@@ -117,7 +136,7 @@ grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |test
 # The suite's cases and expected bytes are the native ones; only the program under test changes.
 # A case is run a second time only when its first run failed: once in some sixteen runs of the
 # suite here, Wine ended one start of the checker with status 1 and no output at all.
-e2e_tests='^(Runs|Handles|Console|Validator|Cms)/'
+e2e_tests='^(Runs|Handles|Console|Validator|Cms|Compare)/|^CompareWriterOnWindowsTest\.'
 e2e_suite() {  # label, build folder, suffix of its programs, emulator words, more NAME=VALUE
   local label=$1 build=$2 suffix=$3 launcher=$4
   shift 4
@@ -126,6 +145,7 @@ e2e_suite() {  # label, build folder, suffix of its programs, emulator words, mo
     REALCHECK_PROBE="$build/tests/cross/finish_probe$suffix" \
     REALCHECK_VALIDATOR="$build/checker/realcheck-validator$suffix" \
     REALCHECK_CMS="$build/checker/realcheck-cms$suffix" \
+    REALCHECK_COMPARE="$build/checker/realcheck-compare$suffix" \
     REALCHECK_LAUNCHER="$launcher" "$@" \
     ctest --test-dir build/test -R "$e2e_tests" -j "$(nproc)" --timeout 120 --repeat until-pass:2 \
     --output-on-failure

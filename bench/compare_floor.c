@@ -13,41 +13,43 @@ enum { kBufferBytes = 1 << 16 };
 
 struct Splitter {
   int fd;
-  int in_token;
+  int after_space; /* whether the last byte read was whitespace; so before the first */
   int ended;
   unsigned long long tokens;
   unsigned char buffer[kBufferBytes];
 };
 
 static struct Splitter answer, output;
-static unsigned char is_space[256];
 
-/* Reads and splits one buffer's worth; -1 on a read error. */
+static inline int IsSpace(unsigned char c) {
+  return (c == ' ') | ((unsigned char)(c - '\t') < 5); /* \t \n \v \f \r */
+}
+
+/* Reads and splits one buffer's worth; -1 on a read error. A token starts at each byte that is
+   not whitespace after one that is: written so that the compiler vectorises the count. */
 static int Step(struct Splitter* s) {
   ssize_t count;
   do {
     count = read(s->fd, s->buffer, sizeof(s->buffer));
   } while (count < 0 && errno == EINTR);
   if (count < 0) return -1;
-  if (count == 0) s->ended = 1;
-  int in_token = s->in_token;
-  unsigned long long tokens = s->tokens;
-  for (ssize_t i = 0; i < count; ++i) {
-    const int space = is_space[s->buffer[i]];
-    tokens += (unsigned long long)(!space & !in_token);
-    in_token = !space;
+  if (count == 0) {
+    s->ended = 1;
+    return 0;
   }
-  s->in_token = in_token;
-  s->tokens = tokens;
+  const unsigned char* b = s->buffer;
+  unsigned starts = (unsigned)(s->after_space & !IsSpace(b[0])); /* at most kBufferBytes */
+  for (ssize_t i = 1; i < count; ++i) starts += (unsigned)(IsSpace(b[i - 1]) & !IsSpace(b[i]));
+  s->tokens += starts;
+  s->after_space = IsSpace(b[count - 1]);
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc < 4) return 4;
-  static const char kSpaces[] = " \f\n\r\t\v";
-  for (const char* p = kSpaces; *p != '\0'; ++p) is_space[(unsigned char)*p] = 1;
   answer.fd = open(argv[2], O_RDONLY | O_CLOEXEC);
   output.fd = STDIN_FILENO;
+  answer.after_space = output.after_space = 1;
   if (answer.fd < 0) return 4;
   while (!answer.ended || !output.ended) {
     if (!answer.ended && Step(&answer) != 0) return 4;

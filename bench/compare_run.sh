@@ -48,7 +48,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-compare-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 cd "$work"
-cc -O2 -static -o floor "$source_dir/bench/compare_floor.c"
+cc -O3 -static -o floor "$source_dir/bench/compare_floor.c"
 cc -O2 -o generate "$source_dir/bench/compare_generate.c"
 
 echo "== Generating the workloads in $work"

@@ -28,13 +28,20 @@ uint64_t Next(uint64_t& state) {  // splitmix64
 
 // `units` / 10^decimals with all its decimals, as printf would write it.
 std::string Fixed(int64_t units, int decimals) {
-  const bool negative = units < 0;
-  std::string digits = std::to_string(negative ? -units : units);
-  if (digits.size() <= static_cast<size_t>(decimals)) {
-    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+  const std::string digits = std::to_string(units < 0 ? -units : units);
+  const auto places = static_cast<size_t>(decimals);
+  const size_t whole = digits.size() > places ? digits.size() - places : 0;
+  std::string text = units < 0 ? "-" : "";
+  if (whole == 0) {
+    text += "0.";
+    text.append(places - digits.size(), '0');
+    text += digits;
+  } else {
+    text.append(digits, 0, whole);
+    text += '.';
+    text.append(digits, whole, std::string::npos);
   }
-  digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-  return (negative ? "-" : "") + digits;
+  return text;
 }
 
 // The answer to nine decimals, the output the same value to six, now and then a unit off.

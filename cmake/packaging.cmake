@@ -9,6 +9,11 @@ set(realcheck_programs realcheck realcheck-validator realcheck-cms)
 set(realcheck_man_pages realcheck.1 realcheck-validator.1 realcheck-cms.1)
 set(realcheck_documents doc/testing-system.md doc/judges.md doc/page.md doc/faults.md
                         doc/building.md doc/layout.md bench/README.md)
+# realcheck-compare, the default output validator decided exactly: its program, manual page and
+# guide (cmake/compare_validator.cmake installs its folder).
+list(APPEND realcheck_programs realcheck-compare)
+list(APPEND realcheck_man_pages realcheck-compare.1)
+list(APPEND realcheck_documents doc/compare.md)
 # The pictures that doc/page.md shows.
 file(GLOB realcheck_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/web/*.png)
 

@@ -1,0 +1,237 @@
+#include "library/protocols/compare_startup.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "library/compare/compare.h"
+#include "library/platform/command_line.h"
+#include "library/platform/files.h"
+#include "library/platform/process.h"
+#include "library/protocols/compare_built_in.h"
+#include "library/protocols/compare_carrier.h"
+#include "library/protocols/compare_text.h"
+
+namespace realcheck {
+
+namespace {
+
+constexpr std::string_view kWriteCmsChecker = "--write-cms-checker";
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kCompareUsage =
+    "Usage: realcheck-compare INPUT ANSWER FEEDBACK_DIR [ARGUMENTS...] < OUTPUT\n"
+    "       realcheck-compare --write-cms-checker CHECKER [ARGUMENTS...]\n"
+    "ARGUMENTS: case_sensitive, space_change_sensitive, float_tolerance E,\n"
+    "           float_absolute_tolerance E, float_relative_tolerance E\n";
+constexpr std::string_view kCmsUsage =
+    "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
+// How the comparison's messages name the two files, in every protocol.
+constexpr std::string_view kAnswerName = "the answer";
+constexpr std::string_view kOutputName = "the output";
+// Where Linux shows a process its own executable; qemu-user shows the emulated one there.
+constexpr const char kOwnExecutable[] = "/proc/self/exe";
+
+// A file of the platform layer, read once, front to back.
+class FileSource final : public compare::ByteSource {
+ public:
+  explicit FileSource(platform::FileHandle handle) : handle_(handle) {}
+  intptr_t Read(char* buffer, size_t size) override {
+    return platform::ReadFile(handle_, buffer, size);
+  }
+
+ private:
+  platform::FileHandle handle_;
+};
+
+std::string Argument(int i) { return ArgumentUtf8(platform::NativeArgument(i)); }
+
+// Argument i as messages name it.
+std::string ArgumentName(int i) { return ShownText(Argument(i), ShownForm::kConsole); }
+
+// The arguments from argument `first` on, as the comparison reads them.
+std::vector<std::string> ArgumentsFrom(int first) {
+  std::vector<std::string> arguments;
+  for (int i = first; i <= platform::ArgumentCount(); ++i) arguments.push_back(Argument(i));
+  return arguments;
+}
+
+bool ReadOptions(const std::vector<std::string>& arguments, compare::CompareOptions& options,
+                 std::string& error) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return compare::ParseCompareArguments(views, options, error);
+}
+
+std::string OpenFailureSentence(std::string_view what, const std::string& name,
+                                const platform::OpenedFile& opened) {
+  std::string sentence = "cannot open " + std::string(what) + " " + name + ": ";
+  switch (opened.failure) {
+    case platform::OpenFailure::kMissing:
+      sentence += "there is no such file";
+      break;
+    case platform::OpenFailure::kNoAccess:
+      sentence += "no access";
+      break;
+    case platform::OpenFailure::kTooManyFiles:
+      sentence += "too many open files";
+      break;
+    case platform::OpenFailure::kIoError:
+      sentence += "an input/output error";
+      break;
+    case platform::OpenFailure::kNone:
+    case platform::OpenFailure::kOther:
+      sentence += "error code " + std::to_string(opened.system_code);
+      break;
+  }
+  return sentence + ".";
+}
+
+CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
+                       const compare::CompareOptions& options) {
+  FileSource answer_source(answer);
+  FileSource output_source(output);
+  compare::CompareResult result =
+      compare::Compare(answer_source, output_source, options, kAnswerName, kOutputName);
+  CompareReport report;
+  report.outcome = result.outcome;
+  report.message = std::move(result.judge_message);
+  if (!result.plot.empty()) report.image = compare::RenderJudgeImage(result, options);
+  return report;
+}
+
+[[noreturn]] void RunValidator() {
+  if (platform::ArgumentCount() < 3) EndWithUsage(kCompareUsage);
+  // Named before anything can fail, so that every verdict from here on leaves a judge message.
+  SetCompareFeedbackFolder(platform::NativeArgument(3), ArgumentName(3));
+  compare::CompareOptions options;
+  std::string error;
+  if (!ReadOptions(ArgumentsFrom(4), options, error)) {
+    CarryOutCompareValidator(JuryFailure(error));
+  }
+  // The input file plays no part in the comparison: it is never opened.
+  const platform::OpenedFile answer = platform::OpenForReading(platform::NativeArgument(2));
+  if (answer.failure != platform::OpenFailure::kNone) {
+    CarryOutCompareValidator(
+        JuryFailure(OpenFailureSentence("the answer file", ArgumentName(2), answer)));
+  }
+  CarryOutCompareValidator(Compared(answer.handle, platform::StandardInputFile(), options));
+}
+
+[[noreturn]] void RunCms(const std::vector<std::string>& built_in) {
+  const int count = platform::ArgumentCount();
+  const bool task_type = count == 4 && (Argument(4) == "batch" || Argument(4) == "outputonly");
+  if (count != 3 && !task_type) CarryOutCompareCms(JuryFailure(kCmsUsage));
+  compare::CompareOptions options;
+  std::string error;
+  if (!ReadOptions(built_in, options, error)) {
+    CarryOutCompareCms(JuryFailure("the built-in arguments are not good: " + error));
+  }
+  // The jury's file first: a missing answer fails the evaluation whatever the contestant did.
+  const platform::OpenedFile answer = platform::OpenForReading(platform::NativeArgument(2));
+  if (answer.failure != platform::OpenFailure::kNone) {
+    CarryOutCompareCms(
+        JuryFailure(OpenFailureSentence("the correct output", ArgumentName(2), answer)));
+  }
+  const platform::OpenedFile output = platform::OpenForReading(platform::NativeArgument(3));
+  if (output.failure == platform::OpenFailure::kMissing) {
+    CompareReport missing;
+    missing.outcome = compare::CompareOutcome::kRejected;
+    missing.message = "Rejected: the contestant's output " + ArgumentName(3) + " does not exist.\n";
+    CarryOutCompareCms(missing);
+  }
+  if (output.failure != platform::OpenFailure::kNone) {
+    CarryOutCompareCms(
+        JuryFailure(OpenFailureSentence("the contestant's output", ArgumentName(3), output)));
+  }
+  CarryOutCompareCms(Compared(answer.handle, output.handle, options));
+}
+
+[[noreturn]] void Refuse(const std::string& sentence) {
+  EndWithUsage("realcheck-compare: " + sentence + "\n");
+}
+
+bool ReadOwnExecutable(std::string& program) {
+  // In the system's own characters: plain ASCII, widened where they are wide.
+  const std::string_view name = kOwnExecutable;
+  const std::basic_string<platform::NativeChar> path(name.begin(), name.end());
+  const platform::OpenedFile self = platform::OpenForReading(path.c_str());
+  if (self.failure != platform::OpenFailure::kNone) return false;
+  char buffer[1 << 16];
+  intptr_t count;
+  while ((count = platform::ReadFile(self.handle, buffer, sizeof(buffer))) > 0) {
+    program.append(buffer, static_cast<size_t>(count));
+  }
+  platform::CloseFile(self.handle);
+  return count == 0;
+}
+
+// Read permission gives the run permission beside it, as the system's umask left them.
+bool MakeExecutable(const platform::NativeChar* path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::perms now = fs::status(path, error).permissions();
+  if (error) return false;
+  fs::perms run = fs::perms::none;
+  if ((now & fs::perms::owner_read) != fs::perms::none) run |= fs::perms::owner_exec;
+  if ((now & fs::perms::group_read) != fs::perms::none) run |= fs::perms::group_exec;
+  if ((now & fs::perms::others_read) != fs::perms::none) run |= fs::perms::others_exec;
+  fs::permissions(path, run, fs::perm_options::add, error);
+  return !error;
+}
+
+[[noreturn]] void WriteCmsChecker() {
+  if (platform::ArgumentCount() < 2) EndWithUsage(kCompareUsage);
+  // Checked as a run would check them: a checker that fails every evaluation is not written.
+  const std::vector<std::string> arguments = ArgumentsFrom(3);
+  compare::CompareOptions options;
+  std::string error;
+  if (!ReadOptions(arguments, options, error)) Refuse(error);
+  std::string contents;
+  if (!EncodeBuiltInArguments(arguments, contents)) {
+    Refuse("the arguments do not fit in a CMS checker, which holds " +
+           std::to_string(kBuiltInArgumentBytes) + " bytes of them.");
+  }
+  // Wide arguments mean Windows, whose executable no CMS could run.
+  if (sizeof(platform::NativeChar) != 1) {
+    Refuse("CMS checkers are Linux programs: write them with realcheck-compare for Linux.");
+  }
+  std::string program;
+  if (!ReadOwnExecutable(program)) {
+    Refuse("cannot read this program's own executable (" + std::string(kOwnExecutable) +
+           "): CMS checkers are written by realcheck-compare for Linux.");
+  }
+  if (!FillBuiltInBlock(program, contents, error)) Refuse(error);
+  const platform::NativeChar* checker = platform::NativeArgument(2);
+  if (!platform::WriteNewFile(checker, program.data(), program.size()) ||
+      !MakeExecutable(checker)) {
+    Refuse("cannot write " + ArgumentName(2) + ".");
+  }
+  platform::EndProcess(0);
+}
+
+[[noreturn]] void ShowHelp() {
+  platform::WriteStandardOutput(kCompareUsage.data(), kCompareUsage.size());
+  platform::EndProcess(0);
+}
+
+}  // namespace
+
+void RunCompare(int argc, char** argv) {
+  platform::PrepareProcess();
+  platform::InitArguments(argc, argv);
+  std::vector<std::string> built_in;
+  if (BuiltInArgumentsFilled(built_in)) RunCms(built_in);
+  if (platform::ArgumentCount() >= 1) {
+    const std::string first = Argument(1);
+    if (first == kWriteCmsChecker) WriteCmsChecker();
+    if (first == kHelp) ShowHelp();
+    if (first.compare(0, 2, "--") == 0) {
+      Refuse("unknown option " + ShownText(first, ShownForm::kConsole) + ".\n" +
+             std::string(kCompareUsage.substr(0, kCompareUsage.size() - 1)));
+    }
+  }
+  RunValidator();
+}
+
+}  // namespace realcheck
