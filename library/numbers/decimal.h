@@ -19,10 +19,10 @@ struct DecimalParts {
   bool exponent_negative = false;
   std::string_view exponent;  // the exponent's digits, empty without an exponent
 
-  // Read by ParseDecimal in the same pass, for the comparison's fast path: whether the value has
-  // at most 19 significant digits and an exponent of at most four, and then the value as
-  // small_coefficient * 10^small_exponent. Parts made otherwise, or changed after, keep (or set)
-  // kUnread, and the comparison reads their digits itself.
+  // Read by ParseDecimal in the same pass, for the comparison's fast path: kFits when the value
+  // has at most 19 significant digits and an exponent of at most four digits, and is then
+  // small_coefficient * 10^small_exponent. Otherwise (kTooLong), and for parts made by other means
+  // or changed after (kUnread), the comparison reads the digits itself.
   // (In this order the struct stays at 80 bytes, which compilers clear without a loop.)
   enum class Small : uint8_t { kUnread, kFits, kTooLong };
   Small small = Small::kUnread;
@@ -48,18 +48,19 @@ struct DecimalTolerance {
 bool IsTolerance(std::string_view epsilon);
 
 // How close a pair came to its limit: log10(|s - a| / allowed) in thousandths, rounded towards
-// minus infinity. Only for reports (the closest call, the picture), never for the decision;
-// computed without host floating point, so it is the same on every machine. kIdentical for
-// |s - a| = 0; kBeyondLimit for a difference where nothing is allowed; other values are clamped
-// to within +-kClosenessRange.
+// minus infinity, within a thousandth. Only for reports (the closest call, the picture), never
+// for the decision; computed without host floating point, so it is the same on every machine. It
+// agrees with the exact comparison: 0 for a difference exactly at the limit, negative below it,
+// not negative above it. kIdentical for |s - a| = 0; kBeyondLimit for a difference where nothing
+// is allowed; other values are clamped to within +-kClosenessRange.
 inline constexpr int64_t kIdentical = INT64_MIN;
 inline constexpr int64_t kBeyondLimit = INT64_MAX;
 inline constexpr int64_t kClosenessRange = int64_t{1} << 60;
 
 struct DecimalDecision {
   bool accepted = false;
-  // The tolerance a message names: the one that accepted; on a rejection, the one that allowed
-  // the larger difference (absolute when they allow the same).
+  // The tolerance a message names: the one that allowed the larger difference (absolute when they
+  // allow the same), which is the one that accepted when either did.
   ToleranceKind applied = ToleranceKind::kAbsolute;
   // Against the allowed difference of `applied`.
   int64_t closeness = kIdentical;
@@ -89,8 +90,10 @@ PreparedTolerance PrepareTolerance(const DecimalTolerance& tolerance);
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const PreparedTolerance& tolerance);
 
-// |s - a|, exactly, as a decimal text (for instance "0.000001", "1e-400", "0"), cut to at most
-// `max_bytes` bytes with the cut marked, for messages.
+// |s - a|, exactly, as a decimal text, for messages: positional for 1e-6 <= |s - a| < 1e21 when
+// the whole of it fits ("0.000001", "0", "123.25"), otherwise d.ddde±N ("1e-400", "1.25e+21");
+// beyond `max_bytes` bytes, the leading digits and the exponent around "…" where digits were
+// left out. A difference across a huge gap of exponents is never written out whole.
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,
                            size_t max_bytes);
 
