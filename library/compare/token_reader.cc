@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#define REALCHECK_COMPARE_SSE2 1
-#include <emmintrin.h>
-#endif
-
 namespace realcheck::compare {
 
 namespace {
@@ -17,19 +12,10 @@ constexpr size_t kPadding = 64;
 
 #if REALCHECK_COMPARE_SSE2
 
-// No <bit> in C++17.
-inline unsigned LowestBit(unsigned bits) {
-#if defined(__GNUC__)
-  return static_cast<unsigned>(__builtin_ctz(bits));
-#else
-  unsigned n = 0;
-  while ((bits & 1) == 0) {
-    bits >>= 1;
-    ++n;
-  }
-  return n;
-#endif
-}
+using token_scan::Bits16;
+using token_scan::Load16;
+using token_scan::LowestBit;
+using token_scan::Space16;
 
 inline unsigned HighestBit(unsigned bits) {
 #if defined(__GNUC__)
@@ -51,41 +37,11 @@ inline unsigned BitCount(unsigned bits) {
 #endif
 }
 
-inline __m128i Load16(const char* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13 (v - 9 at most 4, unsigned).
-inline __m128i Space16(__m128i v) {
-  const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
-  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
-  return _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-}
-
-inline unsigned Bits16(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
-
 inline unsigned Newlines16(__m128i v) { return Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))); }
 
 #endif  // REALCHECK_COMPARE_SSE2
 
 }  // namespace
-
-const char* FindSpace(const char* begin, const char* end) {
-#if REALCHECK_COMPARE_SSE2
-  for (const char* p = begin; p < end; p += 16) {
-    const unsigned bits = Bits16(Space16(Load16(p)));
-    if (bits != 0) {
-      const char* found = p + LowestBit(bits);
-      return found < end ? found : end;
-    }
-  }
-  return end;
-#else
-  const char* p = begin;
-  while (p != end && !IsSpace(static_cast<uint8_t>(*p))) ++p;
-  return p;
-#endif
-}
 
 const char* FindNonSpace(const char* begin, const char* end, uint64_t& newlines,
                          const char*& last_newline) {

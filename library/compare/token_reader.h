@@ -12,6 +12,11 @@
 
 #include "library/compare/compare.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define REALCHECK_COMPARE_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace realcheck::compare {
 
 inline constexpr size_t kChunkBytes = size_t{1} << 16;
@@ -19,9 +24,58 @@ inline constexpr size_t kChunkBytes = size_t{1} << 16;
 // Space, tab, line feed, vertical tab, form feed and carriage return: 32 and 9 to 13.
 inline bool IsSpace(uint8_t c) { return c == ' ' || static_cast<uint8_t>(c - 9) <= 4; }
 
+#if REALCHECK_COMPARE_SSE2
+namespace token_scan {
+
+// No <bit> in C++17.
+inline unsigned LowestBit(unsigned bits) {
+#if defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+  unsigned n = 0;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++n;
+  }
+  return n;
+#endif
+}
+
+inline __m128i Load16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13 (v - 9 at most 4, unsigned).
+inline __m128i Space16(__m128i v) {
+  const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
+  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
+  return _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+}
+
+inline unsigned Bits16(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
+
+}  // namespace token_scan
+#endif  // REALCHECK_COMPARE_SSE2
+
 // The first space byte in [begin, end), or end. Reads up to 15 bytes past `end`, which the
-// reader's chunk holds.
-const char* FindSpace(const char* begin, const char* end);
+// reader's chunk holds. Inline, as it runs once for every token.
+inline const char* FindSpace(const char* begin, const char* end) {
+#if REALCHECK_COMPARE_SSE2
+  using token_scan::Bits16, token_scan::Load16, token_scan::LowestBit, token_scan::Space16;
+  for (const char* p = begin; p < end; p += 16) {
+    const unsigned bits = Bits16(Space16(Load16(p)));
+    if (bits != 0) {
+      const char* found = p + LowestBit(bits);
+      return found < end ? found : end;
+    }
+  }
+  return end;
+#else
+  const char* p = begin;
+  while (p != end && !IsSpace(static_cast<uint8_t>(*p))) ++p;
+  return p;
+#endif
+}
 // The first byte in [begin, end) that is not a space, or end; `newlines` counts the line feeds
 // passed and `last_newline` is the last of them (untouched when none). Reads only [begin, end).
 const char* FindNonSpace(const char* begin, const char* end, uint64_t& newlines,
