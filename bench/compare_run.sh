@@ -10,8 +10,8 @@
 # (w) the answer "42", the output "42" and then one whitespace run of 1 GiB.
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
-# with hyperfine, and prints the medians, the ratios to the floor and each run's peak resident
-# memory. Nothing is asserted: the figures are for reading. About a minute.
+# with hyperfine in rounds, and prints the medians, the ratios to the floor and each run's peak
+# resident memory. Nothing is asserted: the figures are for reading. About a minute.
 #
 # Settings, from the environment:
 #   REALCHECK_BUILD_ROOT  where the build folder goes (default: build/ of the source tree)
@@ -85,18 +85,27 @@ for row in "${workloads[@]}"; do
   status[$name]=$code
 done
 
-echo "== Timing with hyperfine: $runs runs of each"
+# The commands take turns in rounds, so that a burst of other work on the machine falls on all of
+# them alike; a workload's figure is the median of its rounds' medians.
+rounds=5
+echo "== Timing with hyperfine: $runs runs of each, in $rounds rounds"
 args=()
 for row in "${workloads[@]}"; do
   IFS='|' read -r name program workload <<<"$row"
   args+=(-n "$name" "$(command_of "$program" "$workload")")
 done
-hyperfine -i --style basic --warmup 2 --runs "$runs" --export-csv timings.csv "${args[@]}" \
-  >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+: >rounds.csv
+for ((round = 1; round <= rounds; ++round)); do
+  hyperfine -i --style basic --warmup 1 --runs $(((runs + rounds - 1) / rounds)) \
+    --export-csv round.csv "${args[@]}" >hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
+  tail -n +2 round.csv >>rounds.csv  # command,mean,stddev,median,...
+done
 declare -A median
-while IFS=, read -r name _ _ med _; do
-  median[${name//\"/}]=$med
-done < <(tail -n +2 timings.csv)
+for row in "${workloads[@]}"; do
+  IFS='|' read -r name _ _ <<<"$row"
+  median[$name]=$(sed 's/^"\(.*\)",/\1,/' rounds.csv | awk -F, -v n="$name" '$1 == n { print $4 }' |
+    sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+done
 
 echo
 echo "| Workload | realcheck-compare | Floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
