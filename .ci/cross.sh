@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The checker on the two platforms that are not this machine's: installs the cross compilers,
 # qemu-user and Wine from Debian's packages, builds Linux aarch64 and Windows x86-64, compares the
-# number corpus of each with this machine's, runs the end-to-end suites (the checker's, the output
-# validator's, the CMS checker's and realcheck-compare's) against each build under its emulator
-# with the native expected bytes, and builds the packages into build/packages (.deb for amd64 and
-# arm64, both checked by lintian, .zip for Windows), each unpacked and its checker held to the
-# expected bytes of the examples it ships (the Windows one also by run.cmd under cmd.exe).
+# number and decimal corpora of each with this machine's, runs the end-to-end suites (the
+# checker's, the output validator's, the CMS checker's and realcheck-compare's) against each build
+# under its emulator with the native expected bytes, and builds the packages into build/packages
+# (.deb for amd64 and arm64, both checked by lintian, .zip for Windows), each unpacked and its
+# checker held to the expected bytes of the examples it ships (the Windows one also by run.cmd
+# under cmd.exe).
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -126,7 +127,7 @@ if command -v man >/dev/null; then
   head -8 "$work/man.txt" | sed 's/^/   /'
 fi
 
-step "Number corpus: each build's results against this machine's"
+step "Number and decimal corpora: each build's results against this machine's"
 status=0
 ctest --test-dir build/test -L cross --output-on-failure -V >"$work/corpus.log" 2>&1 || status=$?
 grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |tests passed|tests failed' \

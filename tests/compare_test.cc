@@ -575,6 +575,9 @@ TEST(ComparePlaces, ClosestCallAndEndMarks) {
   EXPECT_EQ(closest.closest_call.output.length, 3u);
   EXPECT_EQ(closest.tokens, 2u);
   EXPECT_EQ(closest.numbers, 2u);
+  // Just beyond the limit rounds to the closeness of the limit; the rejected pair is kept.
+  const CompareResult tie = Judge("1 1 1", "1.5 1.5000000001 1.5000000001", kHalf);
+  EXPECT_EQ(tie.closest_call.token, 2u);
   // The file that ended is marked by an empty span at its end.
   const CompareResult ended = Judge("1\n", "1 2");
   EXPECT_EQ(ended.first_difference.answer.offset, 2u);
@@ -976,6 +979,7 @@ Expected Reference(const std::string& answer_file, const std::string& output_fil
   Expected expected;
   bool rejected = false;
   int64_t closest = 0;
+  bool closest_accepted = true;
   const auto reject = [&](TokenMark mark) {
     if (rejected) return;
     rejected = true;
@@ -1022,9 +1026,11 @@ Expected Reference(const std::string& answer_file, const std::string& output_fil
               .accepted;
       const DecimalDecision d = CompareDecimals(o_parts, a_parts, options.tolerance);
       expected.plot.push_back(PlotPoint{t, t, d.closeness, !accepted});
-      if (expected.closest == 0 || d.closeness > closest) {
+      if (expected.closest == 0 || d.closeness > closest ||
+          (d.closeness == closest && !accepted && closest_accepted)) {
         expected.closest = t;
         closest = d.closeness;
+        closest_accepted = accepted;
       }
       if (!accepted) reject(mark);
       continue;

@@ -237,7 +237,11 @@ void Comparison::ComparePair(uint64_t token) {
     }
     const DecimalDecision decision = CompareDecimals(output_parts, answer_parts, prepared_);
     plot_.Add(token, decision.closeness, !decision.accepted);
-    if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
+    // A rejected pair goes before an accepted one of the same closeness, which is possible at
+    // the limit itself.
+    if (!closest_.kept || decision.closeness > closest_.decision.closeness ||
+        (decision.closeness == closest_.decision.closeness && !decision.accepted &&
+         closest_.decision.accepted)) {
       Keep(closest_, token, decision);
     }
     if (decision.accepted) return;
