@@ -12,6 +12,7 @@
 
 #include "library/compare/compare.h"
 #include "library/numbers/number_syntax.h"
+#include "library/protocols/compare_carrier.h"
 #include "library/protocols/memory_judge.h"
 #include "library/text/code_page.h"
 #include "library/text/message_text.h"
@@ -63,19 +64,6 @@ struct CompareRun {
   realcheck::compare::CompareResult result;
 };
 CompareRun last_compare;
-
-// The package format's exit statuses.
-int CompareStatus(realcheck::compare::CompareOutcome outcome) {
-  switch (outcome) {
-    case realcheck::compare::CompareOutcome::kAccepted:
-      return 42;
-    case realcheck::compare::CompareOutcome::kRejected:
-      return 43;
-    case realcheck::compare::CompareOutcome::kJuryFailure:
-      break;
-  }
-  return 4;
-}
 
 }  // namespace
 
@@ -154,9 +142,9 @@ int realcheck_compare(size_t output_size, size_t answer_size, const char* argume
   realcheck::compare::CompareOptions options;
   std::string error;
   if (!realcheck::compare::ParseCompareArguments(views, options, error)) {
-    // As the program reports a failure on the jury's side, before it opens the answer.
-    last_compare.message = "Failure: " + error + "\n";
-    return CompareStatus(last_compare.outcome);
+    // As the program reports it, before it opens the answer.
+    last_compare.message = realcheck::JuryFailure(error).message;
+    return realcheck::CompareValidatorStatus(last_compare.outcome);
   }
   BufferSource answer(View(files[2], answer_size));
   BufferSource output(View(files[1], output_size));
@@ -167,7 +155,7 @@ int realcheck_compare(size_t output_size, size_t answer_size, const char* argume
   if (!last_compare.result.plot.empty()) {
     last_compare.image = realcheck::compare::RenderJudgeImage(last_compare.result, options);
   }
-  return CompareStatus(last_compare.outcome);
+  return realcheck::CompareValidatorStatus(last_compare.outcome);
 }
 
 const char* realcheck_compare_message() { return last_compare.message.data(); }
