@@ -220,6 +220,14 @@ else()
          "differs from the jury's by less than 1e-4, and reports the verdict on the\n"
          "console, in a result file and in its exit status. Numbers are computed in\n"
          "the 80-bit x87 format in software, so every machine gives the same verdict.\n"
+         "realcheck-validator and realcheck-cms give the same decision inside the\n"
+         "judges DOMjudge, Kattis and CMS.\n"
+         ".\n"
+         "realcheck-compare is an output validator for problems whose outputs hold many\n"
+         "tokens, compared with the arguments of the problem package format's default\n"
+         "validator (float_tolerance and the others), with every number decided on its\n"
+         "exact decimal value.\n"
+         ".\n"
          "Released under the MIT licence.")
   # The executables are static: they need no other package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
