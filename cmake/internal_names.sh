@@ -28,6 +28,8 @@ find "$library" "$@" -name '*.cc' -print | sort | xargs awk '
     if (!inside && line ~ /^static / && line !~ /^static_assert/) internal = 1
     if (!internal || line !~ /^[A-Za-z_]/) next
     if (line ~ /^(template|static_assert|using namespace|namespace|extern)/) next
+    # A using-declaration names what another namespace declares, which keeps its own name.
+    if (line ~ /^using [A-Za-z0-9_:]*::[A-Za-z0-9_]*;/) next
     sub(/^static /, "", line)
     sub(/^alignas\([^)]*\) /, "", line)
     name = ""
