@@ -218,6 +218,35 @@ TEST(ParseDecimalTest, AgreesWithTheGrammarOnGeneratedStrings) {
   }
 }
 
+// The short shape is read word by word with a point moved out of the way: every length up to
+// the 19 digits it allows, the point anywhere, against ParseDecimal and the oracle.
+TEST(ParseShortDecimalTest, AgreesWithParseDecimalOnGeneratedStrings) {
+  support::Random random(support::SeedFromEnvironment(0x5807));
+  const uint64_t count = 200000 * support::SweepScale();
+  for (uint64_t i = 0; i < count; ++i) {
+    std::string token;
+    const int length = random.Int(0, 22);
+    const char* const bytes = random.OneIn(4) ? "0123456789.+-eE x/:" : "0123456789";
+    for (int k = 0; k < length; ++k) token += random.Pick(bytes);
+    if (!token.empty() && random.OneIn(2)) token[random.Below(token.size())] = '.';
+    if (!token.empty() && random.OneIn(3)) token[0] = random.OneIn(2) ? '-' : '+';
+    DecimalParts parts;
+    const bool number = ParseDecimal(token, parts);
+    const size_t digits = parts.integer.size() + parts.fraction.size();
+    const bool short_shape = number && parts.exponent.empty() && digits <= 19 &&
+                             token.find_first_of("eE") == std::string::npos;
+    ShortDecimal value;
+    ASSERT_EQ(ParseShortDecimal(token, value), short_shape) << token;
+    if (!short_shape) continue;
+    EXPECT_EQ(value.negative, parts.negative) << token;
+    OracleNumber read = Oracle(token);
+    read.magnitude = support::BigUint(value.coefficient);
+    read.exponent = value.exponent;
+    EXPECT_EQ(CompareOracle(read, Oracle(token)), 0) << token;
+    EXPECT_EQ(value.exponent, -static_cast<int32_t>(parts.fraction.size())) << token;
+  }
+}
+
 TEST(IsToleranceTest, NonNegativeNumbersOnly) {
   const struct {
     const char* epsilon;
@@ -536,6 +565,7 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
   const uint64_t count = 20000 * support::SweepScale();
   uint64_t mismatches = 0;
   uint64_t accepted = 0;
+  uint64_t short_pairs = 0;
   std::vector<CloseCall> calls;
   for (uint64_t i = 0; i < count; ++i) {
     const SweepCase c = MakeCase(random);
@@ -552,6 +582,19 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
         i % 2 == 0 ? CompareDecimals(output, answer, tolerance)
                    : CompareDecimals(output, answer, PrepareTolerance(tolerance));
     accepted += expected.accepted ? 1 : 0;
+    // The short numbers' own path decides as the parts' does, closeness and all.
+    ShortDecimal output_short;
+    ShortDecimal answer_short;
+    DecimalDecision short_decision;
+    if (ParseShortDecimal(c.output, output_short) && ParseShortDecimal(c.answer, answer_short) &&
+        CompareShortDecimals(output_short, answer_short, PrepareTolerance(tolerance),
+                             short_decision)) {
+      ++short_pairs;
+      EXPECT_TRUE(short_decision.accepted == decision.accepted &&
+                  short_decision.applied == decision.applied &&
+                  short_decision.closeness == decision.closeness)
+          << "case " << i << ": output " << c.output << ", answer " << c.answer;
+    }
     const ToleranceKind applied = expected.absolute_applied ? kAbs : kRel;
     bool closeness_right = true;
     if (expected.difference.IsZero()) {
@@ -579,6 +622,7 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
     }
   }
   EXPECT_EQ(mismatches, 0u) << "seed " << support::SeedText(seed);
+  EXPECT_GT(short_pairs, count / 20);
   // On the boundary means both outcomes, often.
   EXPECT_GT(accepted, count / 5);
   EXPECT_LT(accepted, count - count / 5);

@@ -127,6 +127,10 @@ class Comparison {
 
  private:
   void ComparePair(uint64_t token);
+  void Identical(uint64_t token);
+  void CompareNumbers(uint64_t token, const DecimalParts& answer_parts);
+  void Decided(uint64_t token, const DecimalDecision& decision, const DecimalParts* output_parts,
+               const DecimalParts* answer_parts);
   void CompareRuns(uint64_t after_token);
   void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
 
@@ -213,46 +217,37 @@ void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& dec
 void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
-  DecimalParts answer_parts;
-  if (numeric_ && ParseDecimal(answer, answer_parts)) {
-    ++result_.numbers;
-    if (output == answer) {
-      // The same bytes: no difference, whatever the tolerance.
-      plot_.Add(token, kIdentical, false);
-      if (!closest_.kept) Keep(closest_, token, DecimalDecision{true, ToleranceKind::kAbsolute});
+  if (numeric_) {
+    // Most numbers have the short shape, read and decided without their parts.
+    ShortDecimal answer_short;
+    if (ParseShortDecimal(answer, answer_short)) {
+      ++result_.numbers;
+      if (output == answer) {
+        Identical(token);
+        return;
+      }
+      ShortDecimal output_short;
+      DecimalDecision decision;
+      if (ParseShortDecimal(output, output_short) &&
+          CompareShortDecimals(output_short, answer_short, prepared_, decision)) {
+        Decided(token, decision, nullptr, nullptr);
+        return;
+      }
+      DecimalParts answer_parts;
+      ParseDecimal(answer, answer_parts);
+      CompareNumbers(token, answer_parts);
       return;
     }
-    DecimalParts output_parts;
-    if (!ParseDecimal(output, output_parts)) {
-      plot_.Add(token, kBeyondLimit, true);
-      ++not_numbers_;
-      if (rejected_) return;
-      Reject("token " + Number(token) + " of " + output_name_ + " is not a number, and that of " +
-                 answer_name_ + " is.",
-             Mark(token));
-      AppendAt(output_.token_span(), answer_.token_span());
-      AppendToken(output_name_, output, false);
-      AppendToken(answer_name_, answer, false);
+    DecimalParts answer_parts;
+    if (ParseDecimal(answer, answer_parts)) {
+      ++result_.numbers;
+      if (output == answer) {
+        Identical(token);
+        return;
+      }
+      CompareNumbers(token, answer_parts);
       return;
     }
-    const DecimalDecision decision = CompareDecimals(output_parts, answer_parts, prepared_);
-    plot_.Add(token, decision.closeness, !decision.accepted);
-    // A rejected pair goes before an accepted one of the same closeness, which is possible at
-    // the limit itself.
-    if (!closest_.kept || decision.closeness > closest_.decision.closeness ||
-        (decision.closeness == closest_.decision.closeness && !decision.accepted &&
-         closest_.decision.accepted)) {
-      Keep(closest_, token, decision);
-    }
-    if (decision.accepted) return;
-    ++beyond_;
-    if (rejected_) return;
-    Reject("token " + Number(token) + " is beyond the tolerance.", Mark(token));
-    AppendAt(output_.token_span(), answer_.token_span());
-    AppendToken(output_name_, output, false);
-    AppendToken(answer_name_, answer, false);
-    AppendNumbers(output_parts, answer_parts, decision);
-    return;
   }
   const bool equal = options_.case_sensitive ? answer == output : EqualIgnoringCase(answer, output);
   if (equal || rejected_) return;
@@ -260,6 +255,65 @@ void Comparison::ComparePair(uint64_t token) {
   AppendAt(output_.token_span(), answer_.token_span());
   AppendToken(output_name_, output, false);
   AppendToken(answer_name_, answer, false);
+}
+
+void Comparison::Identical(uint64_t token) {
+  // The same bytes: no difference, whatever the tolerance.
+  plot_.Add(token, kIdentical, false);
+  if (!closest_.kept) Keep(closest_, token, DecimalDecision{true, ToleranceKind::kAbsolute});
+}
+
+// A pair whose answer is a number, its parts read.
+void Comparison::CompareNumbers(uint64_t token, const DecimalParts& answer_parts) {
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  DecimalParts output_parts;
+  if (!ParseDecimal(output, output_parts)) {
+    plot_.Add(token, kBeyondLimit, true);
+    ++not_numbers_;
+    if (rejected_) return;
+    Reject("token " + Number(token) + " of " + output_name_ + " is not a number, and that of " +
+               answer_name_ + " is.",
+           Mark(token));
+    AppendAt(output_.token_span(), answer_.token_span());
+    AppendToken(output_name_, output, false);
+    AppendToken(answer_name_, answer, false);
+    return;
+  }
+  Decided(token, CompareDecimals(output_parts, answer_parts, prepared_), &output_parts,
+          &answer_parts);
+}
+
+// The picture, the closest call and the outcome of a numeric pair; the parts are read again for
+// the message when they were not (the short path).
+void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
+                         const DecimalParts* output_parts, const DecimalParts* answer_parts) {
+  plot_.Add(token, decision.closeness, !decision.accepted);
+  // A rejected pair goes before an accepted one of the same closeness, which is possible at
+  // the limit itself.
+  if (!closest_.kept || decision.closeness > closest_.decision.closeness ||
+      (decision.closeness == closest_.decision.closeness && !decision.accepted &&
+       closest_.decision.accepted)) {
+    Keep(closest_, token, decision);
+  }
+  if (decision.accepted) return;
+  ++beyond_;
+  if (rejected_) return;
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  Reject("token " + Number(token) + " is beyond the tolerance.", Mark(token));
+  AppendAt(output_.token_span(), answer_.token_span());
+  AppendToken(output_name_, output, false);
+  AppendToken(answer_name_, answer, false);
+  DecimalParts output_read;
+  DecimalParts answer_read;
+  if (output_parts == nullptr) {
+    ParseDecimal(output, output_read);
+    ParseDecimal(answer, answer_read);
+    output_parts = &output_read;
+    answer_parts = &answer_read;
+  }
+  AppendNumbers(*output_parts, *answer_parts, decision);
 }
 
 // Reads both runs of whitespace at the read positions to their ends; where they differ, keeps

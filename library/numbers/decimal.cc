@@ -108,6 +108,47 @@ class TokenWords {
   const char* end_;
 };
 
+// Nonzero in exactly the bytes that are not ASCII digits: the high half not 3, or the low one
+// above 9 (adding 6 carries into the byte's own high half, never beyond the byte).
+uint64_t NonDigitBytes(uint64_t word) {
+  return ((word & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
+         (((word & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
+}
+
+// The index of the first nonzero byte of a 16-byte string in two words, the low one first; 16
+// when there is none.
+unsigned FirstNonzeroByte(uint64_t low, uint64_t high) {
+  if (low != 0) return static_cast<unsigned>(CountTrailingZeros(low)) / 8;
+  if (high != 0) return 8 + static_cast<unsigned>(CountTrailingZeros(high)) / 8;
+  return 16;
+}
+
+// ParseShortDecimal for any length, a word at a time as ParseDecimal reads.
+bool ParseShortSlowly(std::string_view token, ShortDecimal& number) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  if (p == end) return false;
+  const TokenWords words(p, end);
+  number.negative = *p == '-';
+  p += *p == '-' || *p == '+' ? 1 : 0;
+  uint64_t coefficient = 0;
+  const char* const integer = p;
+  p = words.ReadDigits(p, coefficient);
+  auto digits = static_cast<size_t>(p - integer);
+  size_t fraction = 0;
+  if (p != end && *p == '.') {
+    const char* const first = ++p;
+    p = words.ReadDigits(p, coefficient);
+    fraction = static_cast<size_t>(p - first);
+    digits += fraction;
+  }
+  // Anything else, an exponent among it, is for ParseDecimal.
+  if (p != end || digits == 0 || digits > 19) return false;
+  number.coefficient = coefficient;
+  number.exponent = -static_cast<int32_t>(fraction);
+  return true;
+}
+
 std::string_view StripLeadingZeros(std::string_view digits) {
   size_t i = 0;
   while (i < digits.size() && digits[i] == '0') ++i;
@@ -982,11 +1023,9 @@ REALCHECK_DECIMAL_INLINE int CompareScaled(WideUint x, int32_t ex, WideUint y, i
   return scaled > y ? sign : scaled < y ? -sign : 0;
 }
 
-bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
-                const PreparedTolerance& tolerance, DecimalDecision& decision) {
-  FastNumber s;
-  FastNumber a;
-  if (!ReadFast(output, s) || !ReadFast(answer, a)) return false;
+REALCHECK_DECIMAL_INLINE bool DecideFastNumbers(const FastNumber& s, const FastNumber& a,
+                                                const PreparedTolerance& tolerance,
+                                                DecimalDecision& decision) {
   // |s - a| = difference * 10^exponent, when each side scaled and their sum fit 128 bits.
   WideUint difference;
   int32_t exponent;
@@ -1049,9 +1088,29 @@ bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
   }
   return true;
 }
+
+bool DecideFast(const DecimalParts& output, const DecimalParts& answer,
+                const PreparedTolerance& tolerance, DecimalDecision& decision) {
+  FastNumber s;
+  FastNumber a;
+  if (!ReadFast(output, s) || !ReadFast(answer, a)) return false;
+  return DecideFastNumbers(s, a, tolerance, decision);
+}
+
+bool DecideShort(const ShortDecimal& output, const ShortDecimal& answer,
+                 const PreparedTolerance& tolerance, DecimalDecision& decision) {
+  const FastNumber s{output.negative, output.coefficient, output.exponent};
+  const FastNumber a{answer.negative, answer.coefficient, answer.exponent};
+  return DecideFastNumbers(s, a, tolerance, decision);
+}
 #else
 bool DecideFast(const DecimalParts&, const DecimalParts&, const PreparedTolerance&,
                 DecimalDecision&) {
+  return false;
+}
+
+bool DecideShort(const ShortDecimal&, const ShortDecimal&, const PreparedTolerance&,
+                 DecimalDecision&) {
   return false;
 }
 #endif
@@ -1127,6 +1186,68 @@ bool ParseDecimal(std::string_view token, DecimalParts& parts) {
   result.small_exponent = (result.exponent_negative ? -written : written) -
                           static_cast<int32_t>(result.fraction.size());
   return true;
+}
+
+bool ParseShortDecimal(std::string_view token, ShortDecimal& number) {
+  if (token.size() < 8 || token.size() > 17) return ParseShortSlowly(token, number);
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  number.negative = *p == '-';
+  p += *p == '-' || *p == '+' ? 1 : 0;
+  auto n = static_cast<unsigned>(end - p);  // 7 to 17
+  if (n > 16) return ParseShortSlowly(token, number);
+  // The n bytes as a 16-byte string in two words, the low one first, zero bytes after them; no
+  // byte outside the token is read.
+  uint64_t low;
+  uint64_t high = 0;
+  if (n >= 8) {
+    low = LoadEight(p);
+    if (n > 8) high = LoadEight(end - 8) >> (8 * (16 - n));
+  } else {
+    low = LoadEight(token.data()) >> 8;  // the sign dropped
+  }
+  uint64_t low_others = NonDigitBytes(low);
+  uint64_t high_others = NonDigitBytes(high);
+  unsigned fraction = 0;
+  const unsigned point = FirstNonzeroByte(low_others, high_others);
+  if (point < n) {
+    // One point, and only digits besides it; the bytes after it are moved down over it.
+    const unsigned place = 8 * (point & 7);
+    const uint64_t below = (uint64_t{1} << place) - 1;
+    if (point < 8) {
+      if (((low >> place) & 0xFF) != '.') return false;
+      low_others &= ~(uint64_t{0xFF} << place);
+      if (FirstNonzeroByte(low_others, high_others) < n) return false;
+      low = (low & below) | ((low >> 8) & ~below) | (high << 56);
+      high >>= 8;
+    } else {
+      if (((high >> place) & 0xFF) != '.') return false;
+      high_others &= ~(uint64_t{0xFF} << place);
+      if (FirstNonzeroByte(0, high_others) < n) return false;
+      high = (high & below) | ((high >> 8) & ~below);
+    }
+    fraction = n - 1 - point;
+    --n;
+  }
+  // The n digits moved to the end of the 16 places, zeros before them.
+  const unsigned shift = 8 * (16 - n);  // 0 to 80 bits
+  if (shift >= 64) {
+    high = low << (shift - 64);
+    low = 0;
+  } else if (shift != 0) {
+    high = (high << shift) | (low >> (64 - shift));
+    low <<= shift;
+  }
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  number.coefficient =
+      uint64_t{EightDigitsValue(low | kZeros)} * 100000000 + EightDigitsValue(high | kZeros);
+  number.exponent = -static_cast<int32_t>(fraction);
+  return true;
+}
+
+bool CompareShortDecimals(const ShortDecimal& output, const ShortDecimal& answer,
+                          const PreparedTolerance& tolerance, DecimalDecision& decision) {
+  return DecideShort(output, answer, tolerance, decision);
 }
 
 bool IsTolerance(std::string_view epsilon) {

@@ -34,6 +34,17 @@ struct DecimalParts {
 // unspecified when it is not).
 bool ParseDecimal(std::string_view token, DecimalParts& parts);
 
+// The shape almost every number in a file has: an optional sign and at most 19 digits with at most
+// one point among or around them, no exponent; its value is ±coefficient * 10^exponent.
+// ParseShortDecimal reads it in one pass without splitting it into parts, and only accepts tokens
+// that ParseDecimal accepts too.
+struct ShortDecimal {
+  bool negative = false;
+  int32_t exponent = 0;  // minus the count of digits after the point
+  uint64_t coefficient = 0;
+};
+bool ParseShortDecimal(std::string_view token, ShortDecimal& number);
+
 enum class ToleranceKind : uint8_t { kAbsolute, kRelative };
 
 // The tolerances a comparison allows: an absolute ε, a relative ε, or both (either may accept).
@@ -89,6 +100,12 @@ struct PreparedTolerance {
 PreparedTolerance PrepareTolerance(const DecimalTolerance& tolerance);
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const PreparedTolerance& tolerance);
+
+// CompareDecimals of two short numbers, when the prepared tolerance lets 128-bit integers decide
+// it (true, `decision` filled, the same as CompareDecimals would give); false when the caller
+// must compare their parts instead.
+bool CompareShortDecimals(const ShortDecimal& output, const ShortDecimal& answer,
+                          const PreparedTolerance& tolerance, DecimalDecision& decision);
 
 // |s - a|, exactly, as a decimal text, for messages: positional for 1e-6 <= |s - a| < 1e21 when
 // the whole of it fits ("0.000001", "0", "123.25"), otherwise d.ddde±N ("1e-400", "1.25e+21");
