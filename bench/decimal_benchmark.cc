@@ -150,6 +150,42 @@ void CompareUnprepared(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The engine's path for tokens of the short shape: read without their parts, then decided.
+void ParseShort(benchmark::State& state) {
+  const std::vector<Pair> pairs = PrintedPairs();
+  size_t i = 0;
+  for (auto _ : state) {
+    ShortDecimal output;
+    ShortDecimal answer;
+    const Pair& pair = pairs[i++ % kPairs];
+    benchmark::DoNotOptimize(ParseShortDecimal(pair.output, output));
+    benchmark::DoNotOptimize(ParseShortDecimal(pair.answer, answer));
+    benchmark::DoNotOptimize(output);
+    benchmark::DoNotOptimize(answer);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void ParseAndCompareShort(benchmark::State& state) {
+  const std::vector<Pair> pairs = PrintedPairs();
+  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
+  size_t i = 0;
+  uint64_t accepted = 0;
+  for (auto _ : state) {
+    ShortDecimal output;
+    ShortDecimal answer;
+    DecimalDecision decision;
+    const Pair& pair = pairs[i++ % kPairs];
+    if (ParseShortDecimal(pair.answer, answer) && ParseShortDecimal(pair.output, output) &&
+        CompareShortDecimals(output, answer, tolerance, decision)) {
+      accepted += decision.accepted ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(decision);
+  }
+  benchmark::DoNotOptimize(accepted);
+  state.SetItemsProcessed(state.iterations());
+}
+
 void Texts(benchmark::State& state) {
   const std::vector<Pair> pairs = PrintedPairs();
   const DecimalTolerance tolerance = FloatTolerance();
@@ -177,6 +213,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("CompareDecimals/printed_pair", Compare, PrintedPairs());
   benchmark::RegisterBenchmark("ParseAndCompare/printed_pair", ParseAndCompare);
   benchmark::RegisterBenchmark("ParseAndCompare/unprepared_tolerance", CompareUnprepared);
+  benchmark::RegisterBenchmark("ParseShortDecimal/printed_pair", ParseShort);
+  benchmark::RegisterBenchmark("ParseAndCompareShort/printed_pair", ParseAndCompareShort);
   for (const char* kind : {"thirty_digits", "huge_exponents", "long_exponents"}) {
     benchmark::RegisterBenchmark((std::string("CompareDecimals/") + kind).c_str(), Compare,
                                  ExactPathPairs(kind));

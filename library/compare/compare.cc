@@ -36,6 +36,15 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the token starts as a number of the grammar does, a sign and then a digit or a point:
+// words are told apart at their first byte, without trying either parser.
+bool StartsAsNumber(std::string_view token) {
+  const size_t lead = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+  if (lead >= token.size()) return false;
+  const char c = token[lead];
+  return c == '.' || static_cast<unsigned char>(c - '0') < 10;
+}
+
 std::string Number(uint64_t n) { return std::to_string(n); }
 
 std::string Count(uint64_t n, const char* noun) {
@@ -217,7 +226,7 @@ void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& dec
 void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
-  if (numeric_) {
+  if (numeric_ && StartsAsNumber(answer)) {
     // Most numbers have the short shape, read and decided without their parts.
     ShortDecimal answer_short;
     if (ParseShortDecimal(answer, answer_short)) {
