@@ -16,43 +16,18 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "library/numbers/decimal.h"
+#include "tests/support/numbers/corpus_harness.h"
 #include "tests/support/random.h"
-#include "tests/support/sweep.h"
 
 namespace realcheck {
 namespace {
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[1 << 16];
-  size_t count;
-  while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
-}
-
-bool WriteWholeFile(const char* path, const std::string& bytes) {
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}
-
-std::vector<std::string_view> Split(std::string_view bytes, char separator) {
-  std::vector<std::string_view> pieces;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find(separator);
-    pieces.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-  }
-  return pieces;
-}
+using support::ReadWholeFile;
+using support::Split;
+using support::WriteWholeFile;
 
 void PutInteger(std::string& out, int64_t value) {
   if (value == kIdentical) {
@@ -188,44 +163,10 @@ int Run(const char* cases_path, const char* results_path) {
 
 int Compare(const char* cases_path, const char* expected_path, const char* actual_path,
             const char* label) {
-  std::string cases;
-  std::string expected;
-  std::string actual;
-  for (auto [path, bytes] : {std::pair{cases_path, &cases}, std::pair{expected_path, &expected},
-                             std::pair{actual_path, &actual}}) {
-    if (!ReadWholeFile(path, *bytes)) {
-      std::fprintf(stderr, "decimal_corpus: cannot read %s\n", path);
-      return 2;
-    }
-  }
-  const std::vector<std::string_view> case_lines = Split(cases, '\n');
-  const std::vector<std::string_view> expected_lines = Split(expected, '\n');
-  const std::vector<std::string_view> actual_lines = Split(actual, '\n');
-  if (expected_lines.size() != case_lines.size() || actual_lines.size() != case_lines.size()) {
-    std::printf("%s: %zu cases, but %zu expected results and %zu results\n", label,
-                case_lines.size(), expected_lines.size(), actual_lines.size());
-    return 1;
-  }
-  size_t differed = 0;
-  for (size_t i = 0; i < case_lines.size(); ++i) {
-    if (expected_lines[i] == actual_lines[i]) continue;
-    if (++differed <= support::kMismatchesShown) {
-      const auto show = [](const char* what, std::string_view text) {
-        std::printf("  %-9s %.*s\n", what, static_cast<int>(text.size()), text.data());
-      };
-      std::printf("%s: case %zu differs\n", label, i + 1);
-      show("case", case_lines[i]);
-      show("expected", expected_lines[i]);
-      show("actual", actual_lines[i]);
-    }
-  }
-  std::printf("%s: compared %zu decimal pairs byte for byte: ", label, case_lines.size());
-  if (differed == 0) {
-    std::printf("none differed\n");
-    return 0;
-  }
-  std::printf("%zu differed\n", differed);
-  return 1;
+  return support::CompareCorpusResults("decimal_corpus", cases_path, expected_path, actual_path,
+                                       label, [](const std::vector<std::string_view>& cases) {
+                                         return std::to_string(cases.size()) + " decimal pairs";
+                                       });
 }
 
 int Usage() {

@@ -19,54 +19,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "library/numbers/extended.h"
 #include "library/numbers/number_text.h"
 #include "library/numbers/powers_of_ten.h"
 #include "library/text/short_text.h"
+#include "tests/support/numbers/corpus_harness.h"
 #include "tests/support/numbers/tokens.h"
 #include "tests/support/numbers/x87_oracle.h"
 #include "tests/support/random.h"
-#include "tests/support/sweep.h"
 
 namespace realcheck {
 namespace {
 
 // ---- Files as bytes.
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[1 << 16];
-  size_t count;
-  while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
-}
-
-bool WriteWholeFile(const char* path, const std::string& bytes) {
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}
-
-std::vector<std::string_view> Lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    lines.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-  }
-  return lines;
-}
+using support::ReadWholeFile;
+using support::Split;
+using support::WriteWholeFile;
 
 // ---- Hexadecimal, written and read by hand so that no C library formats anything.
 
@@ -404,7 +378,7 @@ int Run(const Arithmetic& arithmetic, const char* cases_path, const char* result
   }
   std::string out;
   size_t number = 0;
-  for (std::string_view line : Lines(cases)) {
+  for (std::string_view line : Split(cases, '\n')) {
     ++number;
     const bool understood = line.size() > 2 && line[1] == ' ' &&
                             (line[0] == 't' ? RunToken(arithmetic, line, out)
@@ -425,48 +399,16 @@ int Run(const Arithmetic& arithmetic, const char* cases_path, const char* result
 
 int Compare(const char* cases_path, const char* expected_path, const char* actual_path,
             const char* label) {
-  std::string cases;
-  std::string expected;
-  std::string actual;
-  for (auto [path, bytes] : {std::pair{cases_path, &cases}, std::pair{expected_path, &expected},
-                             std::pair{actual_path, &actual}}) {
-    if (!ReadWholeFile(path, *bytes)) {
-      std::fprintf(stderr, "number_corpus: cannot read %s\n", path);
-      return 2;
-    }
-  }
-  const std::vector<std::string_view> case_lines = Lines(cases);
-  const std::vector<std::string_view> expected_lines = Lines(expected);
-  const std::vector<std::string_view> actual_lines = Lines(actual);
-  if (expected_lines.size() != case_lines.size() || actual_lines.size() != case_lines.size()) {
-    std::printf("%s: %zu cases, but %zu expected results and %zu results\n", label,
-                case_lines.size(), expected_lines.size(), actual_lines.size());
-    return 1;
-  }
-  size_t tokens = 0;
-  size_t pairs = 0;
-  size_t differed = 0;
-  for (size_t i = 0; i < case_lines.size(); ++i) {
-    (case_lines[i][0] == 't' ? tokens : pairs) += 1;
-    if (expected_lines[i] == actual_lines[i]) continue;
-    if (++differed <= support::kMismatchesShown) {
-      const auto show = [](const char* what, std::string_view text) {
-        std::printf("  %-9s %.*s\n", what, static_cast<int>(text.size()), text.data());
-      };
-      std::printf("%s: case %zu differs\n", label, i + 1);
-      show("case", case_lines[i]);
-      show("expected", expected_lines[i]);
-      show("actual", actual_lines[i]);
-    }
-  }
-  std::printf("%s: compared %zu cases (%zu tokens, %zu operand pairs) byte for byte: ", label,
-              case_lines.size(), tokens, pairs);
-  if (differed == 0) {
-    std::printf("none differed\n");
-    return 0;
-  }
-  std::printf("%zu differed\n", differed);
-  return 1;
+  return support::CompareCorpusResults(
+      "number_corpus", cases_path, expected_path, actual_path, label,
+      [](const std::vector<std::string_view>& cases) {
+        size_t tokens = 0;
+        for (std::string_view line : cases) {
+          if (line[0] == 't') ++tokens;
+        }
+        return std::to_string(cases.size()) + " cases (" + std::to_string(tokens) + " tokens, " +
+               std::to_string(cases.size() - tokens) + " operand pairs)";
+      });
 }
 
 // The status by which CTest reports the x87 check as skipped.

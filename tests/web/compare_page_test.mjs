@@ -14,8 +14,8 @@ import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { builtPage } from '../support/browser/built_page.mjs';
-import { fieldEscapes, kCompareCases, kCompareOutcomes, runCompareProgram }
-  from '../support/browser/compare_cases.mjs';
+import { kCompareCases, kCompareOutcomes, runCompareProgram } from '../support/browser/compare_cases.mjs';
+import { fieldEscapes, typeAndCheck, waitForFirstRun, waitForRun } from '../support/browser/page_fields.mjs';
 
 const [browserName = 'chromium'] = process.argv.slice(2);
 const pageFolder = builtPage();
@@ -31,7 +31,7 @@ let page;
 before(async () => {
   browser = await Browser.launch();
   page = await browser.open(pageUrl);
-  await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+  await waitForFirstRun(page);
 });
 after(async () => {
   await browser?.close();
@@ -65,7 +65,7 @@ async function runs() {
 }
 
 async function shown(runsBefore) {
-  await page.waitFor(`Number(document.body.dataset.runs) > ${runsBefore}`);
+  await waitForRun(page, runsBefore);
   // The picture loads on its own time.
   await page.waitFor("document.getElementById('judge-image').hidden || document.getElementById('judge-image').complete");
   return page.evaluate(kRead);
@@ -85,16 +85,7 @@ async function chooseCompare(argumentsText) {
 async function typeFiles(compareCase) {
   const before = await runs();
   await chooseCompare(compareCase.arguments);
-  await page.evaluate(`(() => {
-    for (const [id, text] of ${JSON.stringify([['output', fieldEscapes(compareCase.output)],
-                                               ['answer', fieldEscapes(compareCase.answer)]])}) {
-      if (!document.getElementById(id + '-forget').hidden) document.getElementById(id + '-forget').click();
-      const field = document.getElementById(id);
-      field.value = text;
-      field.dispatchEvent(new Event('input'));
-    }
-    document.getElementById('check').click();
-  })()`);
+  await typeAndCheck(page, [['output', compareCase.output], ['answer', compareCase.answer]]);
   return before;
 }
 
@@ -161,7 +152,7 @@ test('Chosen files are marked by their bytes', async () => {
       writeFileSync(path, c[name]);
       const before = await runs();
       await page.setInputFile('#' + name + '-file', path);
-      await page.waitFor(`Number(document.body.dataset.runs) > ${before}`);
+      await waitForRun(page, before);
     }
     await checkShown(await page.evaluate(kRead), c, decoded);
   }
@@ -190,7 +181,7 @@ test('A link fills the mode in', async () => {
 test('Back to the classic checker', async () => {
   const before = await runs();
   await page.evaluate(`document.getElementById('mode-classic').click()`);
-  await page.waitFor(`Number(document.body.dataset.runs) > ${before}`);
+  await waitForRun(page, before);
   const seen = await page.evaluate(`(() => ({
     mode: document.body.dataset.mode,
     compareShown: document.querySelector('.compare-verdict').offsetParent !== null,

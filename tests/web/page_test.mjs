@@ -16,6 +16,7 @@ import { after, before, test } from 'node:test';
 import { builtPage } from '../support/browser/built_page.mjs';
 import { describe, dumpCases, inParallel, kAnswer, kForms, kInput, kOutput, runExecutable }
   from '../support/browser/judged_cases.mjs';
+import { fieldEscapes, typeAndCheck, waitForFirstRun, waitForRun } from '../support/browser/page_fields.mjs';
 
 const [executableGiven, dumper, browserName = 'chromium'] = process.argv.slice(2);
 const pageFolder = builtPage();
@@ -30,23 +31,12 @@ let page;
 before(async () => {
   browser = await Browser.launch();
   page = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href);
-  await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+  await waitForFirstRun(page);
 });
 after(async () => {
   await browser?.close();
   rmSync(folder, { recursive: true, force: true });
 });
-
-// Bytes as the field's escapes spell them.
-function escaped(bytes) {
-  let text = '';
-  for (const b of bytes) {
-    if (b === 0x5c) text += '\\\\';
-    else if (b >= 0x20 && b < 0x7f) text += String.fromCharCode(b);
-    else text += '\\x' + b.toString(16).padStart(2, '0');
-  }
-  return text;
-}
 
 // What the page shows: the status, and the bytes of its two dumps.
 const kRead = `(() => {
@@ -73,17 +63,8 @@ async function setOptions(form) {
 
 async function typeFiles(judgedCase) {
   const runs = (await page.evaluate(kRead)).runs;
-  await page.evaluate(`(() => {
-    for (const [id, text] of ${JSON.stringify([['input', escaped(judgedCase.input)],
-                                               ['output', escaped(judgedCase.output)],
-                                               ['answer', escaped(judgedCase.answer)]])}) {
-      if (!document.getElementById(id + '-forget').hidden) document.getElementById(id + '-forget').click();
-      const field = document.getElementById(id);
-      field.value = text;
-      field.dispatchEvent(new Event('input'));
-    }
-    document.getElementById('check').click();
-  })()`);
+  await typeAndCheck(page, [['input', judgedCase.input], ['output', judgedCase.output],
+                            ['answer', judgedCase.answer]]);
   return runs;
 }
 
@@ -91,14 +72,14 @@ async function chooseFiles(judgedCase) {
   let runs = (await page.evaluate(kRead)).runs;
   for (const [id, name] of [['input', kInput], ['output', kOutput], ['answer', kAnswer]]) {
     await page.setInputFile('#' + id + '-file', join(judgedCase.folder, name));
-    await page.waitFor(`Number(document.body.dataset.runs) > ${runs}`);
+    await waitForRun(page, runs);
     runs = (await page.evaluate(kRead)).runs;
   }
   return runs - 1;
 }
 
 async function shown(runsBefore) {
-  await page.waitFor(`Number(document.body.dataset.runs) > ${runsBefore}`);
+  await waitForRun(page, runsBefore);
   const seen = await page.evaluate(kRead);
   return { status: seen.status,
            console: new Uint8Array(seen.console),
@@ -140,7 +121,7 @@ test('Served over HTTP', async () => {
   const fromFile = page;
   try {
     page = served;
-    await page.waitFor("Number(document.body.dataset.runs || 0) >= 1");
+    await waitForFirstRun(page);
     const form = kForms[1];
     await setOptions(form);
     for (const c of cases.slice(0, 4)) {
@@ -158,8 +139,8 @@ test('Served over HTTP', async () => {
 test('A link fills the page in', async () => {
   const c = cases.find((row) => row.name === 'ControlBytesInTheToken');
   const form = kForms[3];
-  const hash = Object.entries({ input: escaped(c.input), output: escaped(c.output),
-                                answer: escaped(c.answer), result: '1', terminal: '1' })
+  const hash = Object.entries({ input: fieldEscapes(c.input), output: fieldEscapes(c.output),
+                                answer: fieldEscapes(c.answer), result: '1', terminal: '1' })
     .map(([name, value]) => name + '=' + encodeURIComponent(value)).join('&');
   const linked = await browser.open(pathToFileURL(join(resolve(pageFolder), 'index.html')).href +
                                     '#' + hash);

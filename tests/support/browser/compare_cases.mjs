@@ -121,14 +121,3 @@ export async function runCompareProgram(program, compareCase) {
     rmSync(folder, { recursive: true, force: true });
   }
 }
-
-// Bytes as the page's fields spell them with their escapes read.
-export function fieldEscapes(bytes) {
-  let text = '';
-  for (const b of bytes) {
-    if (b === 0x5c) text += '\\\\';
-    else if (b >= 0x20 && b < 0x7f) text += String.fromCharCode(b);
-    else text += '\\x' + b.toString(16).padStart(2, '0');
-  }
-  return text;
-}
