@@ -1276,15 +1276,7 @@ DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& 
 
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const DecimalTolerance& tolerance) {
-  // A file's comparison gives the same tolerance for every pair: its prepared form is kept from
-  // this thread's last call rather than read again, which would cost as much as the rest.
-  thread_local PreparedTolerance last;
-  const DecimalTolerance& kept = last.tolerance;
-  if (kept.has_absolute != tolerance.has_absolute || kept.has_relative != tolerance.has_relative ||
-      kept.absolute != tolerance.absolute || kept.relative != tolerance.relative) {
-    last = PrepareTolerance(tolerance);
-  }
-  return CompareDecimals(output, answer, last);
+  return CompareDecimals(output, answer, PrepareTolerance(tolerance));
 }
 
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,

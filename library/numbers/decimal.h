@@ -30,8 +30,8 @@ struct DecimalParts {
   uint64_t small_coefficient = 0;
 };
 
-// Whether the whole token is a number of the grammar; fills `parts` when it is (and leaves them
-// unspecified when it is not).
+// Whether the whole token is a number of the grammar; fills `parts` when it is (when it is not,
+// `parts` may hold anything and is not to be read).
 bool ParseDecimal(std::string_view token, DecimalParts& parts);
 
 // The shape almost every number in a file has: an optional sign and at most 19 digits with at most
@@ -79,7 +79,7 @@ struct DecimalDecision {
 
 // With s the output's value and a the answer's: accepted when |s - a| <= absolute ε, or when
 // |s - a| <= relative ε * |a|. At least one tolerance is set. Fast for the numbers contests
-// print; exact for all.
+// print; exact for all. It reads each ε anew: for many pairs, prepare the tolerance once (below).
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,
                                 const DecimalTolerance& tolerance);
 
