@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/numbers/decimal.h"
@@ -186,6 +187,64 @@ void ParseAndCompareShort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The engine's path with a decider held for the run.
+void ParseAndDecideShort(benchmark::State& state) {
+  const std::vector<Pair> pairs = PrintedPairs();
+  ShortDecider decider(PrepareTolerance(FloatTolerance()));
+  size_t i = 0;
+  uint64_t accepted = 0;
+  for (auto _ : state) {
+    ShortDecimal output;
+    ShortDecimal answer;
+    DecimalDecision decision;
+    const Pair& pair = pairs[i++ % kPairs];
+    if (ParseShortDecimal(pair.answer, answer) && ParseShortDecimal(pair.output, output) &&
+        decider.Decide(output, answer, decision)) {
+      accepted += decision.accepted ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(decision);
+  }
+  benchmark::DoNotOptimize(accepted);
+  state.SetItemsProcessed(state.iterations());
+}
+
+std::vector<std::pair<ShortDecimal, ShortDecimal>> ShortPairs() {
+  const std::vector<Pair> pairs = PrintedPairs();
+  std::vector<std::pair<ShortDecimal, ShortDecimal>> numbers(pairs.size());
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    ParseShortDecimal(pairs[k].output, numbers[k].first);
+    ParseShortDecimal(pairs[k].answer, numbers[k].second);
+  }
+  return numbers;
+}
+
+// The decision alone, on numbers read before: once per pair, then through a decider.
+void CompareShort(benchmark::State& state) {
+  const auto numbers = ShortPairs();
+  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& pair = numbers[i++ % numbers.size()];
+    DecimalDecision decision;
+    benchmark::DoNotOptimize(CompareShortDecimals(pair.first, pair.second, tolerance, decision));
+    benchmark::DoNotOptimize(decision);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void DecideShort(benchmark::State& state) {
+  const auto numbers = ShortPairs();
+  ShortDecider decider(PrepareTolerance(FloatTolerance()));
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& pair = numbers[i++ % numbers.size()];
+    DecimalDecision decision;
+    benchmark::DoNotOptimize(decider.Decide(pair.first, pair.second, decision));
+    benchmark::DoNotOptimize(decision);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void Texts(benchmark::State& state) {
   const std::vector<Pair> pairs = PrintedPairs();
   const DecimalTolerance tolerance = FloatTolerance();
@@ -215,6 +274,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ParseAndCompare/unprepared_tolerance", CompareUnprepared);
   benchmark::RegisterBenchmark("ParseShortDecimal/printed_pair", ParseShort);
   benchmark::RegisterBenchmark("ParseAndCompareShort/printed_pair", ParseAndCompareShort);
+  benchmark::RegisterBenchmark("ParseAndDecideShort/printed_pair", ParseAndDecideShort);
+  benchmark::RegisterBenchmark("CompareShortDecimals/printed_pair", CompareShort);
+  benchmark::RegisterBenchmark("ShortDecider/printed_pair", DecideShort);
   for (const char* kind : {"thirty_digits", "huge_exponents", "long_exponents"}) {
     benchmark::RegisterBenchmark((std::string("CompareDecimals/") + kind).c_str(), Compare,
                                  ExactPathPairs(kind));
