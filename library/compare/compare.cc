@@ -23,13 +23,53 @@ namespace realcheck::compare {
 
 namespace {
 
+// For the few small functions run for every pair that compilers would otherwise call.
+#if defined(__GNUC__)
+#define REALCHECK_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define REALCHECK_ALWAYS_INLINE inline
+#endif
+
 using Status = TokenReader::Status;
 
 inline uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
+inline uint64_t WordAt(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline uint32_t QuarterAt(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The same bytes, up to 32 of them compared without a call: the first and the last 16, 8 or 4,
+// which overlap where the tokens are shorter.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 16 && n <= 32) {
+    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
+            (WordAt(x + n - 16) ^ WordAt(y + n - 16)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) ==
+           0;
+  }
+  if (n >= 8 && n < 16) {
+    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    return ((QuarterAt(x) ^ QuarterAt(y)) | (QuarterAt(x + n - 4) ^ QuarterAt(y + n - 4))) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  if (SameBytes(a, b)) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     if (Lower(static_cast<uint8_t>(a[i])) != Lower(static_cast<uint8_t>(b[i]))) return false;
   }
@@ -63,8 +103,8 @@ const char* ToleranceName(ToleranceKind kind) {
 // and each point made to hold twice as many pairs.
 class PlotBins {
  public:
-  void Add(uint64_t token, int64_t closeness, bool rejected) {
-    if (!points_.empty() && in_last_ < width_) {
+  REALCHECK_ALWAYS_INLINE void Add(uint64_t token, int64_t closeness, bool rejected) {
+    if (in_last_ < width_) {
       PlotPoint& last = points_.back();
       last.last_token = token;
       last.closeness = std::max(last.closeness, closeness);
@@ -72,13 +112,17 @@ class PlotBins {
       ++in_last_;
       return;
     }
-    if (points_.size() == kPlotPoints) Halve();
-    points_.push_back(PlotPoint{token, token, closeness, rejected});
-    in_last_ = 1;
+    Start(token, closeness, rejected);
   }
   std::vector<PlotPoint> Take() { return std::move(points_); }
 
  private:
+  void Start(uint64_t token, int64_t closeness, bool rejected) {
+    if (points_.size() == kPlotPoints) Halve();
+    points_.push_back(PlotPoint{token, token, closeness, rejected});
+    in_last_ = 1;
+  }
+
   // Only when every point is full, so the merged ones are full too.
   void Halve() {
     static_assert(kPlotPoints % 2 == 0);
@@ -93,8 +137,8 @@ class PlotBins {
   }
 
   std::vector<PlotPoint> points_;
-  uint64_t width_ = 1;  // pairs per point
-  uint64_t in_last_ = 0;
+  uint64_t width_ = 1;    // pairs per point
+  uint64_t in_last_ = 1;  // pairs in the last point; as if full before the first
 };
 
 // A numeric pair kept for the message: copied when a pair comes closer to its limit than all
@@ -231,7 +275,7 @@ void Comparison::ComparePair(uint64_t token) {
     ShortDecimal answer_short;
     if (ParseShortDecimal(answer, answer_short)) {
       ++result_.numbers;
-      if (output == answer) {
+      if (SameBytes(output, answer)) {
         Identical(token);
         return;
       }
@@ -250,7 +294,7 @@ void Comparison::ComparePair(uint64_t token) {
     DecimalParts answer_parts;
     if (ParseDecimal(answer, answer_parts)) {
       ++result_.numbers;
-      if (output == answer) {
+      if (SameBytes(output, answer)) {
         Identical(token);
         return;
       }
@@ -258,7 +302,8 @@ void Comparison::ComparePair(uint64_t token) {
       return;
     }
   }
-  const bool equal = options_.case_sensitive ? answer == output : EqualIgnoringCase(answer, output);
+  const bool equal =
+      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
   if (equal || rejected_) return;
   Reject("token " + Number(token) + " differs from that of " + answer_name_ + ".", Mark(token));
   AppendAt(output_.token_span(), answer_.token_span());
@@ -298,14 +343,19 @@ void Comparison::CompareNumbers(uint64_t token, const DecimalParts& answer_parts
 void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
                          const DecimalParts* output_parts, const DecimalParts* answer_parts) {
   plot_.Add(token, decision.closeness, !decision.accepted);
+  if (decision.accepted) {
+    // Almost every pair: not closer than the one kept, nothing more to do.
+    if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
+      Keep(closest_, token, decision);
+    }
+    return;
+  }
   // A rejected pair goes before an accepted one of the same closeness, which is possible at
   // the limit itself.
   if (!closest_.kept || decision.closeness > closest_.decision.closeness ||
-      (decision.closeness == closest_.decision.closeness && !decision.accepted &&
-       closest_.decision.accepted)) {
+      (decision.closeness == closest_.decision.closeness && closest_.decision.accepted)) {
     Keep(closest_, token, decision);
   }
-  if (decision.accepted) return;
   ++beyond_;
   if (rejected_) return;
   const std::string_view answer = answer_.token();
@@ -448,6 +498,13 @@ CompareResult Comparison::Run() {
   for (uint64_t token = 1;; ++token) {
     const Status answer = answer_.Next();
     const Status output = output_.Next();
+    if (answer == Status::kToken && output == Status::kToken && !run_.pending && !rejected_) {
+      // Almost every pair, until the end.
+      ++result_.tokens;
+      ComparePair(token);
+      if (options_.space_change_sensitive && !rejected_) CompareRuns(token);
+      continue;
+    }
     if (run_.pending) {
       run_.pending = false;
       const bool count_differs = (answer == Status::kEnd && output == Status::kToken) ||
