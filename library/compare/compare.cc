@@ -24,10 +24,13 @@ namespace realcheck::compare {
 namespace {
 
 // For the few small functions run for every pair that compilers would otherwise call.
+// And the rare ones kept out of their way.
 #if defined(__GNUC__)
 #define REALCHECK_ALWAYS_INLINE __attribute__((always_inline)) inline
+#define REALCHECK_NOINLINE __attribute__((noinline))
 #else
 #define REALCHECK_ALWAYS_INLINE inline
+#define REALCHECK_NOINLINE
 #endif
 
 using Status = TokenReader::Status;
@@ -67,13 +70,16 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
   return std::memcmp(x, y, n) == 0;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (SameBytes(a, b)) return true;
+// Equal when ASCII letters are folded, for two tokens of the same length whose bytes differ.
+REALCHECK_NOINLINE bool EqualFolded(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i) {
     if (Lower(static_cast<uint8_t>(a[i])) != Lower(static_cast<uint8_t>(b[i]))) return false;
   }
   return true;
+}
+
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (SameBytes(a, b) || EqualFolded(a, b));
 }
 
 // Whether the token starts as a number of the grammar does, a sign and then a digit or a point:
@@ -180,10 +186,15 @@ class Comparison {
 
  private:
   void ComparePair(uint64_t token);
+  void CompareNumeric(uint64_t token);
+  REALCHECK_NOINLINE void RejectStrings(uint64_t token);
   void Identical(uint64_t token);
   void CompareNumbers(uint64_t token, const DecimalParts& answer_parts);
   void Decided(uint64_t token, const DecimalDecision& decision, const DecimalParts* output_parts,
                const DecimalParts* answer_parts);
+  REALCHECK_NOINLINE void DecidedBeyond(uint64_t token, const DecimalDecision& decision,
+                                        const DecimalParts* output_parts,
+                                        const DecimalParts* answer_parts);
   void CompareRuns(uint64_t after_token);
   void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
 
@@ -267,48 +278,62 @@ void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& dec
   kept.decision = decision;
 }
 
-void Comparison::ComparePair(uint64_t token) {
+REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
   if (numeric_ && StartsAsNumber(answer)) {
-    // Most numbers have the short shape, read and decided without their parts.
-    ShortDecimal answer_short;
-    if (ParseShortDecimal(answer, answer_short)) {
-      ++result_.numbers;
-      if (SameBytes(output, answer)) {
-        Identical(token);
-        return;
-      }
-      ShortDecimal output_short;
-      DecimalDecision decision;
-      if (ParseShortDecimal(output, output_short) &&
-          CompareShortDecimals(output_short, answer_short, prepared_, decision)) {
-        Decided(token, decision, nullptr, nullptr);
-        return;
-      }
-      DecimalParts answer_parts;
-      ParseDecimal(answer, answer_parts);
-      CompareNumbers(token, answer_parts);
-      return;
-    }
-    DecimalParts answer_parts;
-    if (ParseDecimal(answer, answer_parts)) {
-      ++result_.numbers;
-      if (SameBytes(output, answer)) {
-        Identical(token);
-        return;
-      }
-      CompareNumbers(token, answer_parts);
-      return;
-    }
+    CompareNumeric(token);
+    return;
   }
   const bool equal =
       options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
-  if (equal || rejected_) return;
+  if (!equal && !rejected_) RejectStrings(token);
+}
+
+void Comparison::RejectStrings(uint64_t token) {
   Reject("token " + Number(token) + " differs from that of " + answer_name_ + ".", Mark(token));
   AppendAt(output_.token_span(), answer_.token_span());
-  AppendToken(output_name_, output, false);
-  AppendToken(answer_name_, answer, false);
+  AppendToken(output_name_, output_.token(), false);
+  AppendToken(answer_name_, answer_.token(), false);
+}
+
+// A pair whose answer starts as a number does; compared as strings when it is none.
+void Comparison::CompareNumeric(uint64_t token) {
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  // Most numbers have the short shape, read and decided without their parts.
+  ShortDecimal answer_short;
+  if (ParseShortDecimal(answer, answer_short)) {
+    ++result_.numbers;
+    if (SameBytes(output, answer)) {
+      Identical(token);
+      return;
+    }
+    ShortDecimal output_short;
+    DecimalDecision decision;
+    if (ParseShortDecimal(output, output_short) &&
+        CompareShortDecimals(output_short, answer_short, prepared_, decision)) {
+      Decided(token, decision, nullptr, nullptr);
+      return;
+    }
+    DecimalParts answer_parts;
+    ParseDecimal(answer, answer_parts);
+    CompareNumbers(token, answer_parts);
+    return;
+  }
+  DecimalParts answer_parts;
+  if (ParseDecimal(answer, answer_parts)) {
+    ++result_.numbers;
+    if (SameBytes(output, answer)) {
+      Identical(token);
+      return;
+    }
+    CompareNumbers(token, answer_parts);
+    return;
+  }
+  const bool equal =
+      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
+  if (!equal && !rejected_) RejectStrings(token);
 }
 
 void Comparison::Identical(uint64_t token) {
@@ -340,16 +365,22 @@ void Comparison::CompareNumbers(uint64_t token, const DecimalParts& answer_parts
 
 // The picture, the closest call and the outcome of a numeric pair; the parts are read again for
 // the message when they were not (the short path).
-void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
-                         const DecimalParts* output_parts, const DecimalParts* answer_parts) {
+REALCHECK_ALWAYS_INLINE void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
+                                                 const DecimalParts* output_parts,
+                                                 const DecimalParts* answer_parts) {
   plot_.Add(token, decision.closeness, !decision.accepted);
-  if (decision.accepted) {
-    // Almost every pair: not closer than the one kept, nothing more to do.
-    if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
-      Keep(closest_, token, decision);
-    }
+  if (!decision.accepted) {
+    DecidedBeyond(token, decision, output_parts, answer_parts);
     return;
   }
+  // Almost every pair: no closer than the one kept, nothing more to do.
+  if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
+    Keep(closest_, token, decision);
+  }
+}
+
+void Comparison::DecidedBeyond(uint64_t token, const DecimalDecision& decision,
+                               const DecimalParts* output_parts, const DecimalParts* answer_parts) {
   // A rejected pair goes before an accepted one of the same closeness, which is possible at
   // the limit itself.
   if (!closest_.kept || decision.closeness > closest_.decision.closeness ||

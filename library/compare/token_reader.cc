@@ -234,6 +234,16 @@ bool TokenReader::Refill() {
   return count != 0;
 }
 
+TokenReader::Status TokenReader::NextFar() {
+  const size_t start = NonSpaceFrom(pos_);
+  if (start >= size_) {
+    pos_ = size_;
+    return NextSlow();
+  }
+  pos_ = start;
+  return ReadToken();
+}
+
 TokenReader::Status TokenReader::NextSlow() {
   for (;;) {
     if (!Refill()) return failed_ ? Status::kReadError : Status::kEnd;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,21 +62,26 @@ class TokenReader {
 
   // Skips whitespace and reads the token after it. The token stays valid until the next call.
   Status Next() {
-    const size_t start = NonSpaceFrom(pos_);
-    if (start >= size_) {
-      pos_ = size_;
-      return NextSlow();
+    // Most tokens, and the whitespace before them, lie within the 57 bytes from the read
+    // position: one look at the bitmap finds both ends.
+    const uint64_t window = Window57(pos_);
+    const uint64_t lead = ~window & kLow57;
+    if (lead != 0) {
+      const unsigned skip = token_scan::LowestBit(lead);
+      const uint64_t after = window & (~uint64_t{0} << skip);
+      const size_t start = pos_ + skip;
+      if (after != 0 && start < size_) {
+        const size_t end = pos_ + token_scan::LowestBit(after);
+        if (end != size_) {
+          token_ = std::string_view(buffer_.get() + start, end - start);
+          token_start_ = start;
+          token_in_chunk_ = true;
+          pos_ = end;
+          return Status::kToken;
+        }
+      }
     }
-    const size_t end = SpaceFrom(start);
-    if (end == size_) {
-      pos_ = start;
-      return ReadToken();
-    }
-    token_ = std::string_view(buffer_.get() + start, end - start);
-    token_start_ = start;
-    token_in_chunk_ = true;
-    pos_ = end;
-    return Status::kToken;
+    return NextFar();
   }
 
   std::string_view token() const { return token_; }
@@ -91,6 +97,18 @@ class TokenReader {
   void Skip(size_t count) { pos_ += count; }
 
  private:
+  // The whitespace bitmap from byte i on: its low 57 bits are bytes i to i + 56, read with no
+  // branch on where i falls among the words; the bits above are zero or further bytes.
+  static constexpr uint64_t kLow57 = (uint64_t{1} << 57) - 1;
+  uint64_t Window57(size_t i) const {
+    uint64_t bits;
+    std::memcpy(&bits, reinterpret_cast<const unsigned char*>(space_.get()) + (i >> 3),
+                sizeof bits);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bits = __builtin_bswap64(bits);  // the words' bytes, lowest first
+#endif
+    return bits >> (i & 7);
+  }
   // The first byte at or after `i` that is not whitespace; size_ or beyond when there is none.
   // The word after the chunk's last one holds no whitespace, so the loop stops there.
   size_t NonSpaceFrom(size_t i) const {
@@ -111,6 +129,7 @@ class TokenReader {
   FileSpan SpanAt(size_t i) const;
   void CountLinesTo(size_t i) const;
   uint64_t NewlinesBetween(size_t from, size_t to) const;
+  Status NextFar();  // Next, for a token not near, or not in the chunk
   Status NextSlow();
   Status ReadToken();  // at a token's first byte
   bool Refill();       // false at the end or on a read error
