@@ -638,6 +638,159 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The short decider: one per tolerance, fed a stream of pairs whose exponents stay for a while
+// and then change, so that its plans are made, kept, replaced and met again.
+
+// 2^62 - 1 over the scale the pair's exponents give this side: where the plans stop.
+uint64_t PlanLimit(int32_t exponent, int32_t other) {
+  const int64_t shift = std::min<int64_t>(exponent - std::min(exponent, other), 18);
+  uint64_t scale = 1;
+  for (int64_t i = 0; i < shift; ++i) scale *= 10;
+  return ((uint64_t{1} << 62) - 1) / scale;
+}
+
+uint64_t RandomCoefficient(support::Random& random, uint64_t limit) {
+  switch (random.Below(8)) {
+    case 0:
+      return limit - 1 + random.Below(3);
+    case 1:
+      return ~uint64_t{0} - random.Below(2);
+    case 2:
+      return random.Below(10);
+    case 3:
+      return support::PatternBits(random);
+    default: {
+      uint64_t low = 1;
+      for (int digits = random.Int(1, 19); digits > 1; --digits) low *= 10;
+      return low + random.Below(low == 1 ? 9 : 9 * low);
+    }
+  }
+}
+
+OracleNumber OracleOf(const ShortDecimal& number) {
+  OracleNumber value;
+  value.negative = number.negative;
+  value.magnitude = support::BigUint(number.coefficient);
+  value.exponent = number.exponent;
+  return value;
+}
+
+// A near neighbour of `value` on the grid of multiples of 10^exponent, when one fits 64 bits.
+bool OnTheGrid(support::Random& random, const OracleNumber& value, int32_t exponent,
+               ShortDecimal& number) {
+  support::BigUint magnitude = value.magnitude;
+  if (value.exponent >= exponent) {
+    magnitude = magnitude * support::PowerOfTen(value.exponent - exponent);
+  } else {
+    for (int64_t i = value.exponent; i < exponent; ++i) magnitude.DivideInPlace(10);
+  }
+  magnitude = magnitude + support::BigUint(random.Below(3));
+  if (!magnitude.IsZero() && random.OneIn(3)) magnitude = magnitude - support::BigUint(1);
+  if (magnitude.BitLength() > 64) return false;
+  number.negative = value.negative;
+  number.coefficient = magnitude.Low64();
+  number.exponent = exponent;
+  return true;
+}
+
+TEST(ShortDeciderSweep, DecidesAsCompareShortDecimalsAsItsPlansChange) {
+  const uint64_t seed = support::SeedFromEnvironment(0x5D0C1DE);
+  support::Random random(seed);
+  const uint64_t count = 1500 * support::SweepScale();
+  const char* const epsilons[] = {"0", "1e-6", "0.1", "1e5", "123.456e-7", "1e-30", "-0"};
+  // The printed workload's exponents first, then the usual others, then ones beyond any plan.
+  const int32_t exponents[] = {-6, -9, 0, -3, -1, -18, -19, -12, 2, -40, 25};
+  uint64_t mismatches = 0;
+  uint64_t decided = 0;
+  uint64_t accepted = 0;
+  uint64_t total = 0;
+  for (const char* absolute : epsilons) {
+    for (const char* relative : epsilons) {
+      for (int kinds = 0; kinds < 3; ++kinds) {
+        // Both, then the absolute ε alone, then the relative one alone (once per ε).
+        if (kinds > 0 && std::strcmp(absolute, relative) != 0) continue;
+        const DecimalTolerance tolerance =
+            Tolerance(kinds == 2 ? "" : absolute, kinds == 1 ? "" : relative);
+        const PreparedTolerance prepared = PrepareTolerance(tolerance);
+        OracleNumber absolute_storage;
+        OracleNumber relative_storage;
+        const OracleNumber* absolute_value = OracleTolerance(tolerance.absolute, absolute_storage);
+        const OracleNumber* relative_value = OracleTolerance(tolerance.relative, relative_storage);
+        ShortDecider decider(prepared);
+        // A few exponent pairs, more than the decider keeps plans for, to come back to.
+        int32_t pool[6][2] = {{-6, -9}};
+        for (size_t k = 1; k < std::size(pool); ++k) {
+          const size_t usual = random.OneIn(4) ? std::size(exponents) : 9;
+          pool[k][0] = exponents[random.Below(usual)];
+          pool[k][1] = exponents[random.Below(usual)];
+        }
+        size_t current = 0;
+        for (uint64_t i = 0; i < count; ++i, ++total) {
+          if (random.OneIn(8)) current = random.Below(std::size(pool));
+          ShortDecimal output;
+          ShortDecimal answer;
+          output.exponent = pool[current][0];
+          answer.exponent = pool[current][1];
+          answer.negative = random.OneIn(2);
+          answer.coefficient =
+              RandomCoefficient(random, PlanLimit(answer.exponent, output.exponent));
+          output.negative = random.OneIn(2);
+          output.coefficient =
+              RandomCoefficient(random, PlanLimit(output.exponent, answer.exponent));
+          const OracleNumber a = OracleOf(answer);
+          if (random.OneIn(5)) {
+            // The same value, or its negation, where the output's exponent can hold it.
+            OracleNumber same = random.OneIn(4) ? Negated(a) : a;
+            if (!OnTheGrid(random, same, output.exponent, output)) output.coefficient = 1;
+          } else if (!random.OneIn(5) && (absolute_value != nullptr || relative_value != nullptr)) {
+            // On or beside the boundary, by either ε.
+            const bool by_relative =
+                relative_value != nullptr && (absolute_value == nullptr || random.OneIn(2));
+            const OracleNumber allowed =
+                by_relative ? Product(*relative_value, Abs(a)) : Abs(*absolute_value);
+            const OracleNumber boundary = Sum(a, random.OneIn(2) ? allowed : Negated(allowed));
+            if (!OnTheGrid(random, boundary, output.exponent, output)) output.coefficient = 2;
+          }
+          DecimalDecision expected;
+          DecimalDecision decision;
+          const bool short_way = CompareShortDecimals(output, answer, prepared, expected);
+          const bool decider_way = decider.Decide(output, answer, decision);
+          decided += decider_way ? 1 : 0;
+          bool right = decider_way == short_way &&
+                       (!short_way || (decision.accepted == expected.accepted &&
+                                       decision.applied == expected.applied &&
+                                       decision.closeness == expected.closeness));
+          if (right && short_way) {
+            const support::OracleDecision exact =
+                support::OracleCompare(OracleOf(output), a, absolute_value, relative_value);
+            accepted += exact.accepted ? 1 : 0;
+            right = decision.accepted == exact.accepted &&
+                    (decision.applied == kAbs) == exact.absolute_applied;
+          }
+          if (!right && ++mismatches <= support::kMismatchesShown) {
+            ADD_FAILURE() << "seed " << support::SeedText(seed) << " absolute '"
+                          << tolerance.absolute << "' relative '" << tolerance.relative
+                          << "', pair " << i << ": output " << OracleToken(OracleOf(output))
+                          << ", answer " << OracleToken(a) << ": the decider " << decider_way
+                          << " accepted " << decision.accepted << " applied "
+                          << static_cast<int>(decision.applied) << " closeness "
+                          << decision.closeness << "; CompareShortDecimals " << short_way
+                          << " accepted " << expected.accepted << " applied "
+                          << static_cast<int>(expected.applied) << " closeness "
+                          << expected.closeness;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0u) << "seed " << support::SeedText(seed);
+  // Most pairs decided, on both sides of their boundaries.
+  EXPECT_GT(decided, total / 2);
+  EXPECT_GT(accepted, decided / 5);
+  EXPECT_LT(accepted, decided - decided / 5);
+}
+
 TEST(TextSweep, TextsAreTheOraclesExactValues) {
   const uint64_t seed = support::SeedFromEnvironment(0x7E47);
   support::Random random(seed);

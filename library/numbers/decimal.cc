@@ -21,6 +21,12 @@ namespace {
 #else
 #define REALCHECK_DECIMAL_INLINE inline
 #endif
+// And for the rare ones they would otherwise fold into a hot caller, crowding its registers.
+#if defined(__GNUC__)
+#define REALCHECK_DECIMAL_COLD __attribute__((noinline, cold))
+#else
+#define REALCHECK_DECIMAL_COLD
+#endif
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 uint32_t DigitValue(char c) { return static_cast<uint32_t>(c - '0'); }
@@ -664,8 +670,10 @@ int CountLeadingZeros(uint64_t x) {  // x != 0
 }
 
 // floor(x / 2^shift), for either sign.
-int64_t FloorShift(int64_t x, int shift) {
-  return x >= 0 ? x >> shift : -((-x + (int64_t{1} << shift) - 1) >> shift);
+// Without a branch: x + 2^63 shifted as unsigned, then 2^63's share taken off again.
+REALCHECK_DECIMAL_INLINE int64_t FloorShift(int64_t x, int shift) {  // 0 < shift < 63
+  const uint64_t biased = static_cast<uint64_t>(x) + (uint64_t{1} << 63);
+  return static_cast<int64_t>(biased >> shift) - (int64_t{1} << (63 - shift));
 }
 
 // 2^32 * log2(x) for x = high * 2^64 + low >= 1, from its leading 33 bits: the table's two
@@ -695,23 +703,33 @@ REALCHECK_DECIMAL_INLINE int64_t Log2Fixed(uint64_t high, uint64_t low) {
 // less than 3e-6 and the cut to 16 bits loses less than 2^-16, so the ratio's thousandths come out
 // within (-0.006, +0.001) of the truth; adding 0.0078 first makes an exact power of ten come out
 // exact, and at worst lifts a value within 0.0078 below an integer to it.
-REALCHECK_DECIMAL_INLINE int64_t ClosenessOf(uint64_t x_high, uint64_t x_low, uint64_t y_high,
-                                             uint64_t y_low, int64_t exponent_difference) {
+// The ratio's part: floor(1000 * log10(x / y)), with x's and y's logarithms as Log2Fixed makes
+// them; below 2^16 in size.
+REALCHECK_DECIMAL_INLINE int64_t RatioThousandths(int64_t x_log, int64_t y_log) {
+  constexpr int64_t kThousandthsPerBit = 315652829;  // 1000 * log10(2) * 2^20, rounded
+  const int64_t bits = FloorShift(x_log - y_log, 16);
+  constexpr int64_t kLift = int64_t{1} << 29;  // 2^36 / 128
+  return FloorShift(bits * kThousandthsPerBit + kLift, 36);
+}
+
+REALCHECK_DECIMAL_INLINE int64_t ClosenessOfLogs(int64_t x_log, int64_t y_log,
+                                                 int64_t exponent_difference) {
   constexpr int64_t kExponentReach = int64_t{1} << 50;
   if (exponent_difference > kExponentReach) return kClosenessRange;
   if (exponent_difference < -kExponentReach) return -kClosenessRange;
-  constexpr int64_t kThousandthsPerBit = 315652829;  // 1000 * log10(2) * 2^20, rounded
-  const int64_t bits = FloorShift(Log2Fixed(x_high, x_low) - Log2Fixed(y_high, y_low), 16);
-  constexpr int64_t kLift = int64_t{1} << 29;  // 2^36 / 128
-  const int64_t thousandths =
-      1000 * exponent_difference + FloorShift(bits * kThousandthsPerBit + kLift, 36);
+  const int64_t thousandths = 1000 * exponent_difference + RatioThousandths(x_log, y_log);
   return std::clamp(thousandths, -kClosenessRange, kClosenessRange);
+}
+
+REALCHECK_DECIMAL_INLINE int64_t ClosenessOf(uint64_t x_high, uint64_t x_low, uint64_t y_high,
+                                             uint64_t y_low, int64_t exponent_difference) {
+  return ClosenessOfLogs(Log2Fixed(x_high, x_low), Log2Fixed(y_high, y_low), exponent_difference);
 }
 
 // The closeness agreeing with the exact order of the difference and the allowed one: negative
 // when below, 0 when equal, not negative when above. The logarithm's rounding could otherwise
 // put a difference right at the limit a thousandth to either side.
-int64_t Consistent(int64_t closeness, int order) {
+REALCHECK_DECIMAL_INLINE int64_t Consistent(int64_t closeness, int order) {
   if (closeness == kIdentical || closeness == kBeyondLimit) return closeness;
   if (order == 0) return 0;
   return order < 0 ? std::min<int64_t>(closeness, -1) : std::max<int64_t>(closeness, 0);
@@ -1249,6 +1267,159 @@ bool CompareShortDecimals(const ShortDecimal& output, const ShortDecimal& answer
                           const PreparedTolerance& tolerance, DecimalDecision& decision) {
   return DecideShort(output, answer, tolerance, decision);
 }
+
+ShortDecider::ShortDecider(const PreparedTolerance& tolerance)
+    : tolerance_(tolerance),
+      relative_coefficient_(tolerance.relative.coefficient),
+      absolute_zero_(tolerance.absolute.coefficient == 0),
+      relative_zero_(tolerance.relative.coefficient == 0) {}
+
+REALCHECK_DECIMAL_COLD bool ShortDecider::DecideGenerally(const ShortDecimal& output,
+                                                          const ShortDecimal& answer,
+                                                          DecimalDecision& decision) const {
+  return DecideShort(output, answer, tolerance_, decision);
+}
+
+#if defined(__SIZEOF_INT128__)
+REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_exponent,
+                                                   int32_t answer_exponent) const {
+  plan = Plan();
+  plan.key = Key(output_exponent, answer_exponent);
+  const bool absolute = tolerance_.tolerance.has_absolute;
+  const bool relative = tolerance_.tolerance.has_relative;
+  // What the general way cannot decide, or only through its wide case, it keeps.
+  if ((!absolute && !relative) || (absolute && !tolerance_.absolute.fits) ||
+      (relative && !tolerance_.relative.fits)) {
+    return;
+  }
+  constexpr int64_t kMaxScale = 18;  // 10^18 < 2^62
+  const int64_t exponent = std::min<int64_t>(output_exponent, answer_exponent);
+  const int64_t output_shift = int64_t{output_exponent} - exponent;
+  const int64_t answer_shift = int64_t{answer_exponent} - exponent;
+  if (output_shift > kMaxScale || answer_shift > kMaxScale) return;
+  // Each scaled value below 2^62, so that their sum, the difference, stays below 10^19.
+  constexpr uint64_t kScaledLimit = (uint64_t{1} << 62) - 1;
+  const auto output_scale = static_cast<uint64_t>(kPowers.power[output_shift]);
+  const auto answer_scale = static_cast<uint64_t>(kPowers.power[answer_shift]);
+
+  // The absolute limit: difference * 10^exponent against ε * 10^e. A difference below 10^19
+  // meets 10^19 * c or c * 10^19 as it would any larger power, so the shift is cut there.
+  constexpr int64_t kCut = 19;
+  if (absolute) {
+    const int64_t shift = exponent - tolerance_.absolute.exponent;
+    const WideUint bound = WideUint{tolerance_.absolute.coefficient} *
+                           kPowers.power[std::clamp<int64_t>(-shift, 0, kCut)];
+    plan.absolute_scale = static_cast<uint64_t>(kPowers.power[std::clamp<int64_t>(shift, 0, kCut)]);
+    plan.absolute_bound_high = static_cast<uint64_t>(bound >> 64);
+    plan.absolute_bound_low = static_cast<uint64_t>(bound);
+    plan.absolute_thousandths = 1000 * shift;
+    if (!absolute_zero_) plan.absolute_log = Log2Fixed(0, tolerance_.absolute.coefficient);
+  }
+  // The relative one: difference * 10^exponent against ε * ca * 10^(e + ea), exactly.
+  if (relative) {
+    const int64_t shift = exponent - tolerance_.relative.exponent - int64_t{answer_exponent};
+    if (shift > kCut ||
+        (shift < 0 &&
+         (-shift > kCut || (WideUint{relative_coefficient_} * kPowers.power[-shift]) >> 64 != 0))) {
+      return;
+    }
+    plan.relative_scale = static_cast<uint64_t>(kPowers.power[std::max<int64_t>(shift, 0)]);
+    plan.relative_factor = static_cast<uint64_t>(WideUint{relative_coefficient_} *
+                                                 kPowers.power[std::max<int64_t>(-shift, 0)]);
+    plan.relative_thousandths = 1000 * shift;
+  }
+  // Which applies: the relative ε where ε_r * ca * 10^(er + ea) > ε_a * 10^ea, ties absolute.
+  constexpr uint64_t kNever = ~uint64_t{0};
+  if (!relative) {
+    plan.relative_from = kNever;
+  } else if (!absolute) {
+    plan.relative_from = 0;
+  } else if (relative_zero_) {
+    plan.relative_from = kNever;
+  } else {
+    // ε_r * ca > ε_a * 10^gap, or ε_r * 10^-gap * ca > ε_a: ca > floor(N / M).
+    const int64_t gap =
+        tolerance_.absolute.exponent - tolerance_.relative.exponent - int64_t{answer_exponent};
+    const WideUint epsilon = tolerance_.absolute.coefficient;
+    if (gap >= 0) {
+      if (epsilon == 0) {
+        plan.relative_from = 1;
+      } else if (gap > 38 || epsilon > kPowers.limit[gap]) {
+        plan.relative_from = kNever;  // N beyond 2^128, above any ε_r * ca here
+      } else {
+        const WideUint quotient = epsilon * kPowers.power[gap] / relative_coefficient_;
+        plan.relative_from =
+            quotient >= kScaledLimit ? kNever : static_cast<uint64_t>(quotient) + 1;
+      }
+    } else if (-gap > 38 || relative_coefficient_ > kPowers.limit[-gap]) {
+      plan.relative_from = 1;  // M beyond 2^128, above any ε_a
+    } else {
+      const WideUint quotient = epsilon / (relative_coefficient_ * kPowers.power[-gap]);
+      plan.relative_from = quotient >= kScaledLimit ? kNever : static_cast<uint64_t>(quotient) + 1;
+    }
+  }
+  plan.output_scale = output_scale;
+  plan.answer_scale = answer_scale;
+  plan.output_limit = kScaledLimit / output_scale;
+  plan.answer_limit = kScaledLimit / answer_scale;
+}
+
+bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer,
+                          DecimalDecision& decision) {
+  const uint64_t key = Key(output.exponent, answer.exponent);
+  Plan& plan = plans_[(key ^ (key >> 32)) % kPlans];
+  if (plan.key != key) MakePlan(plan, output.exponent, answer.exponent);
+  const uint64_t s = output.coefficient;
+  const uint64_t a = answer.coefficient;
+  // Zeros, and coefficients beyond the plan's limits, the general way.
+  if (s - 1 >= plan.output_limit || a - 1 >= plan.answer_limit) {
+    return DecideGenerally(output, answer, decision);
+  }
+  const uint64_t x = s * plan.output_scale;
+  const uint64_t y = a * plan.answer_scale;
+  const uint64_t difference = output.negative != answer.negative ? x + y : x > y ? x - y : y - x;
+  const bool relative = a >= plan.relative_from;
+  WideUint scaled;
+  WideUint limit;
+  if (relative) {
+    scaled = WideUint{difference} * plan.relative_scale;
+    limit = WideUint{plan.relative_factor} * a;
+  } else {
+    scaled = WideUint{difference} * plan.absolute_scale;
+    limit = (WideUint{plan.absolute_bound_high} << 64) | plan.absolute_bound_low;
+  }
+  decision.accepted = scaled <= limit;
+  decision.applied = relative ? ToleranceKind::kRelative : ToleranceKind::kAbsolute;
+  if (difference == 0) {
+    decision.closeness = kIdentical;
+  } else if (relative ? relative_zero_ : absolute_zero_) {
+    decision.closeness = kBeyondLimit;
+  } else {
+    // ClosenessOfLogs, whose limits a plan's exponents never reach: they differ by less than
+    // 2^34, and the thousandths stay below 2^45.
+    int64_t allowed_log = plan.absolute_log;
+    int64_t thousandths = plan.absolute_thousandths;
+    if (relative) {
+      const WideUint allowed = WideUint{relative_coefficient_} * a;
+      allowed_log = Log2Fixed(static_cast<uint64_t>(allowed >> 64), static_cast<uint64_t>(allowed));
+      thousandths = plan.relative_thousandths;
+    }
+    // And Consistent, for a closeness that is neither of its marks.
+    const int64_t closeness = thousandths + RatioThousandths(Log2Fixed(0, difference), allowed_log);
+    decision.closeness = scaled > limit   ? std::max<int64_t>(closeness, 0)
+                         : scaled < limit ? std::min<int64_t>(closeness, -1)
+                                          : 0;
+  }
+  return true;
+}
+#else
+void ShortDecider::MakePlan(Plan&, int32_t, int32_t) const {}
+
+bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer,
+                          DecimalDecision& decision) {
+  return DecideGenerally(output, answer, decision);
+}
+#endif
 
 bool IsTolerance(std::string_view epsilon) {
   DecimalParts parts;

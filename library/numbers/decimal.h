@@ -107,6 +107,58 @@ DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& 
 bool CompareShortDecimals(const ShortDecimal& output, const ShortDecimal& answer,
                           const PreparedTolerance& tolerance, DecimalDecision& decision);
 
+// CompareShortDecimals for the many pairs of one run, kept fast by what a file's numbers share:
+// their exponents (the counts of digits after the point) are nearly always those of the pair
+// before. For the last few pairs of exponents seen it keeps a plan, the pair's scales and bounds
+// and each tolerance's limit reduced to constants, so that most pairs cost a multiply or two and a
+// comparison; every other pair takes CompareShortDecimals's own way. Decide gives exactly what
+// CompareShortDecimals gives, its answer and its decision, for every pair.
+class ShortDecider {
+ public:
+  explicit ShortDecider(const PreparedTolerance& tolerance);
+  bool Decide(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision);
+
+ private:
+  // For one pair of exponents. Both coefficients from 1 to their limits keep each scaled value
+  // below 2^62; limits of 0 send every pair the general way, as before a plan is made.
+  struct Plan {
+    uint64_t key = ~uint64_t{0};  // Key of its exponents, none before it is made
+    uint64_t output_limit = 0;
+    uint64_t answer_limit = 0;
+    uint64_t output_scale = 1;
+    uint64_t answer_scale = 1;
+    // The relative tolerance applies from this answer coefficient on.
+    uint64_t relative_from = 0;
+    // Within the absolute ε: difference * absolute_scale <= absolute_bound (128 bits).
+    uint64_t absolute_scale = 1;
+    uint64_t absolute_bound_high = 0;
+    uint64_t absolute_bound_low = 0;
+    // Within the relative ε: difference * relative_scale <= relative_factor * answer coefficient.
+    uint64_t relative_scale = 1;
+    uint64_t relative_factor = 0;
+    // For the closeness: 1000 times the allowed difference's exponent below the difference's,
+    // and the logarithm of the absolute ε's coefficient, the same for every pair.
+    int64_t absolute_thousandths = 0;
+    int64_t relative_thousandths = 0;
+    int64_t absolute_log = 0;
+  };
+  static constexpr size_t kPlans = 4;
+  static uint64_t Key(int32_t output_exponent, int32_t answer_exponent) {
+    return (uint64_t{static_cast<uint32_t>(output_exponent)} << 32) |
+           static_cast<uint32_t>(answer_exponent);
+  }
+
+  bool DecideGenerally(const ShortDecimal& output, const ShortDecimal& answer,
+                       DecimalDecision& decision) const;
+  void MakePlan(Plan& plan, int32_t output_exponent, int32_t answer_exponent) const;
+
+  PreparedTolerance tolerance_;
+  uint64_t relative_coefficient_ = 0;  // the relative ε's, whose product with |a| is allowed
+  bool absolute_zero_ = false;         // ε = 0: nothing allowed
+  bool relative_zero_ = false;
+  Plan plans_[kPlans];
+};
+
 // |s - a|, exactly, as a decimal text, for messages: positional for 1e-6 <= |s - a| < 1e21 when
 // the whole of it fits ("0.000001", "0", "123.25"), otherwise d.ddde±N ("1e-400", "1.25e+21");
 // beyond `max_bytes` bytes, the leading digits and the exponent around "…" where digits were
