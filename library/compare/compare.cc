@@ -176,8 +176,9 @@ class Comparison {
       : answer_(answer),
         output_(output),
         options_(options),
-        numeric_(options.tolerance.has_absolute || options.tolerance.has_relative) {
-    if (numeric_) prepared_ = PrepareTolerance(options.tolerance);
+        numeric_(options.tolerance.has_absolute || options.tolerance.has_relative),
+        prepared_(numeric_ ? PrepareTolerance(options.tolerance) : PreparedTolerance{}),
+        decider_(prepared_) {
     AppendShown(answer_name_, answer_name);
     AppendShown(output_name_, output_name);
   }
@@ -186,7 +187,8 @@ class Comparison {
 
  private:
   void ComparePair(uint64_t token);
-  void CompareNumeric(uint64_t token);
+  REALCHECK_NOINLINE void CompareNumeric(uint64_t token);
+  REALCHECK_NOINLINE void CompareShortByParts(uint64_t token);
   REALCHECK_NOINLINE void RejectStrings(uint64_t token);
   void Identical(uint64_t token);
   void CompareNumbers(uint64_t token, const DecimalParts& answer_parts);
@@ -222,6 +224,7 @@ class Comparison {
   const CompareOptions& options_;
   const bool numeric_;
   PreparedTolerance prepared_;  // read once, for every pair
+  ShortDecider decider_;
   std::string answer_name_;
   std::string output_name_;
   CompareResult result_;
@@ -282,7 +285,25 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
   if (numeric_ && StartsAsNumber(answer)) {
-    CompareNumeric(token);
+    // Most numbers have the short shape, read and decided without their parts.
+    ShortDecimal answer_short;
+    if (!ParseShortDecimal(answer, answer_short)) {
+      CompareNumeric(token);
+      return;
+    }
+    ++result_.numbers;
+    if (SameBytes(output, answer)) {
+      Identical(token);
+      return;
+    }
+    ShortDecimal output_short;
+    DecimalDecision decision;
+    if (ParseShortDecimal(output, output_short) &&
+        decider_.Decide(output_short, answer_short, decision)) {
+      Decided(token, decision, nullptr, nullptr);
+      return;
+    }
+    CompareShortByParts(token);
     return;
   }
   const bool equal =
@@ -297,30 +318,18 @@ void Comparison::RejectStrings(uint64_t token) {
   AppendToken(answer_name_, answer_.token(), false);
 }
 
-// A pair whose answer starts as a number does; compared as strings when it is none.
+// A short answer whose output the short path could not decide.
+void Comparison::CompareShortByParts(uint64_t token) {
+  DecimalParts answer_parts;
+  ParseDecimal(answer_.token(), answer_parts);
+  CompareNumbers(token, answer_parts);
+}
+
+// A pair whose answer starts as a number does but has not the short shape; compared as strings
+// when it is no number.
 void Comparison::CompareNumeric(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
-  // Most numbers have the short shape, read and decided without their parts.
-  ShortDecimal answer_short;
-  if (ParseShortDecimal(answer, answer_short)) {
-    ++result_.numbers;
-    if (SameBytes(output, answer)) {
-      Identical(token);
-      return;
-    }
-    ShortDecimal output_short;
-    DecimalDecision decision;
-    if (ParseShortDecimal(output, output_short) &&
-        CompareShortDecimals(output_short, answer_short, prepared_, decision)) {
-      Decided(token, decision, nullptr, nullptr);
-      return;
-    }
-    DecimalParts answer_parts;
-    ParseDecimal(answer, answer_parts);
-    CompareNumbers(token, answer_parts);
-    return;
-  }
   DecimalParts answer_parts;
   if (ParseDecimal(answer, answer_parts)) {
     ++result_.numbers;
@@ -336,7 +345,7 @@ void Comparison::CompareNumeric(uint64_t token) {
   if (!equal && !rejected_) RejectStrings(token);
 }
 
-void Comparison::Identical(uint64_t token) {
+REALCHECK_ALWAYS_INLINE void Comparison::Identical(uint64_t token) {
   // The same bytes: no difference, whatever the tolerance.
   plot_.Add(token, kIdentical, false);
   if (!closest_.kept) Keep(closest_, token, DecimalDecision{true, ToleranceKind::kAbsolute});

@@ -44,10 +44,11 @@ inline __m128i LoadBytes16(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13 (v - 9 at most 4, unsigned).
+// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13, which adding 119 moves to
+// -128 to -124, below every other byte as a signed one.
 inline __m128i Space16(__m128i v) {
-  const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
-  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
+  const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(119));
+  const __m128i low = _mm_cmpgt_epi8(_mm_set1_epi8(-123), moved);
   return _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
 }
 
