@@ -671,40 +671,25 @@ TEST(CompareStreaming, StopsReadingWhenOneFileHasEnded) {
   EXPECT_LE(answer_source.position(), kChunkBytes);
 }
 
-// ---- The scans of the reader, against the plain loops.
+// ---- The reader's classes of bytes, against the plain test.
 
-TEST(TokenReaderScans, AgreeWithPlainLoopsOnEveryByte) {
+TEST(TokenReaderScans, ClassesAgreeWithThePlainTestOnEveryByte) {
   support::Random random(19);
-  std::vector<char> buffer(512 + 64);
+  char block[64];
   for (int round = 0; round < 3000; ++round) {
-    const size_t size = static_cast<size_t>(random.Int(0, 512));
     const int space_odds = random.Int(1, 8);
-    for (size_t i = 0; i < size; ++i) {
+    for (char& c : block) {
       static const char kSpaces[] = " \t\n\v\f\r";
-      buffer[i] = random.OneIn(static_cast<uint64_t>(space_odds))
-                      ? static_cast<char>(random.Below(256))
-                      : kSpaces[random.Below(6)];
+      c = random.OneIn(static_cast<uint64_t>(space_odds)) ? static_cast<char>(random.Below(256))
+                                                          : kSpaces[random.Below(6)];
     }
-    const size_t start = size == 0 ? 0 : static_cast<size_t>(random.Int(0, static_cast<int>(size)));
-    const char* begin = buffer.data() + start;
-    const char* end = buffer.data() + size;
-    const char* want_space = begin;
-    while (want_space != end && !IsSpace(static_cast<uint8_t>(*want_space))) ++want_space;
-    EXPECT_EQ(FindSpace(begin, end), want_space);
-    const char* want = begin;
-    uint64_t want_lines = 0;
-    const char* want_last = nullptr;
-    for (; want != end && IsSpace(static_cast<uint8_t>(*want)); ++want) {
-      if (*want == '\n') {
-        ++want_lines;
-        want_last = want;
-      }
+    const ByteClasses classes = ClassifyBlock(block);
+    for (unsigned i = 0; i < 64; ++i) {
+      const auto c = static_cast<uint8_t>(block[i]);
+      ASSERT_EQ((classes.space >> i) & 1, uint64_t{IsSpace(c)}) << "byte " << int{c} << " at " << i;
+      ASSERT_EQ((classes.newline >> i) & 1, uint64_t{c == '\n'})
+          << "byte " << int{c} << " at " << i;
     }
-    uint64_t lines = 0;
-    const char* last = nullptr;
-    EXPECT_EQ(FindNonSpace(begin, end, lines, last), want);
-    EXPECT_EQ(lines, want_lines);
-    EXPECT_EQ(last, want_last);
   }
   for (int c = 0; c < 256; ++c) {
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

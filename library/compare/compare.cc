@@ -23,17 +23,63 @@ namespace realcheck::compare {
 
 namespace {
 
+// For the few small functions run for every pair that compilers would otherwise call.
+// And the rare ones kept out of their way.
+#if defined(__GNUC__)
+#define REALCHECK_ALWAYS_INLINE __attribute__((always_inline)) inline
+#define REALCHECK_NOINLINE __attribute__((noinline))
+#else
+#define REALCHECK_ALWAYS_INLINE inline
+#define REALCHECK_NOINLINE
+#endif
+
 using Status = TokenReader::Status;
 
 inline uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+inline uint64_t WordAt(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline uint32_t QuarterAt(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The same bytes, up to 32 of them compared without a call: the first and the last 16, 8 or 4,
+// which overlap where the tokens are shorter.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 16 && n <= 32) {
+    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
+            (WordAt(x + n - 16) ^ WordAt(y + n - 16)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) ==
+           0;
+  }
+  if (n >= 8 && n < 16) {
+    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    return ((QuarterAt(x) ^ QuarterAt(y)) | (QuarterAt(x + n - 4) ^ QuarterAt(y + n - 4))) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+
+// Equal when ASCII letters are folded, for two tokens of the same length whose bytes differ.
+REALCHECK_NOINLINE bool EqualFolded(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i) {
     if (Lower(static_cast<uint8_t>(a[i])) != Lower(static_cast<uint8_t>(b[i]))) return false;
   }
   return true;
+}
+
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (SameBytes(a, b) || EqualFolded(a, b));
 }
 
 // Whether the token starts as a number of the grammar does, a sign and then a digit or a point:
@@ -63,8 +109,8 @@ const char* ToleranceName(ToleranceKind kind) {
 // and each point made to hold twice as many pairs.
 class PlotBins {
  public:
-  void Add(uint64_t token, int64_t closeness, bool rejected) {
-    if (!points_.empty() && in_last_ < width_) {
+  REALCHECK_ALWAYS_INLINE void Add(uint64_t token, int64_t closeness, bool rejected) {
+    if (in_last_ < width_) {
       PlotPoint& last = points_.back();
       last.last_token = token;
       last.closeness = std::max(last.closeness, closeness);
@@ -72,13 +118,17 @@ class PlotBins {
       ++in_last_;
       return;
     }
-    if (points_.size() == kPlotPoints) Halve();
-    points_.push_back(PlotPoint{token, token, closeness, rejected});
-    in_last_ = 1;
+    Start(token, closeness, rejected);
   }
   std::vector<PlotPoint> Take() { return std::move(points_); }
 
  private:
+  void Start(uint64_t token, int64_t closeness, bool rejected) {
+    if (points_.size() == kPlotPoints) Halve();
+    points_.push_back(PlotPoint{token, token, closeness, rejected});
+    in_last_ = 1;
+  }
+
   // Only when every point is full, so the merged ones are full too.
   void Halve() {
     static_assert(kPlotPoints % 2 == 0);
@@ -93,8 +143,8 @@ class PlotBins {
   }
 
   std::vector<PlotPoint> points_;
-  uint64_t width_ = 1;  // pairs per point
-  uint64_t in_last_ = 0;
+  uint64_t width_ = 1;    // pairs per point
+  uint64_t in_last_ = 1;  // pairs in the last point; as if full before the first
 };
 
 // A numeric pair kept for the message: copied when a pair comes closer to its limit than all
@@ -126,8 +176,9 @@ class Comparison {
       : answer_(answer),
         output_(output),
         options_(options),
-        numeric_(options.tolerance.has_absolute || options.tolerance.has_relative) {
-    if (numeric_) prepared_ = PrepareTolerance(options.tolerance);
+        numeric_(options.tolerance.has_absolute || options.tolerance.has_relative),
+        prepared_(numeric_ ? PrepareTolerance(options.tolerance) : PreparedTolerance{}),
+        decider_(prepared_) {
     AppendShown(answer_name_, answer_name);
     AppendShown(output_name_, output_name);
   }
@@ -136,10 +187,16 @@ class Comparison {
 
  private:
   void ComparePair(uint64_t token);
+  REALCHECK_NOINLINE void CompareNumeric(uint64_t token);
+  REALCHECK_NOINLINE void CompareShortByParts(uint64_t token);
+  REALCHECK_NOINLINE void RejectStrings(uint64_t token);
   void Identical(uint64_t token);
   void CompareNumbers(uint64_t token, const DecimalParts& answer_parts);
   void Decided(uint64_t token, const DecimalDecision& decision, const DecimalParts* output_parts,
                const DecimalParts* answer_parts);
+  REALCHECK_NOINLINE void DecidedBeyond(uint64_t token, const DecimalDecision& decision,
+                                        const DecimalParts* output_parts,
+                                        const DecimalParts* answer_parts);
   void CompareRuns(uint64_t after_token);
   void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
 
@@ -167,6 +224,7 @@ class Comparison {
   const CompareOptions& options_;
   const bool numeric_;
   PreparedTolerance prepared_;  // read once, for every pair
+  ShortDecider decider_;
   std::string answer_name_;
   std::string output_name_;
   CompareResult result_;
@@ -223,50 +281,71 @@ void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& dec
   kept.decision = decision;
 }
 
-void Comparison::ComparePair(uint64_t token) {
+REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
   if (numeric_ && StartsAsNumber(answer)) {
     // Most numbers have the short shape, read and decided without their parts.
     ShortDecimal answer_short;
-    if (ParseShortDecimal(answer, answer_short)) {
-      ++result_.numbers;
-      if (output == answer) {
-        Identical(token);
-        return;
-      }
-      ShortDecimal output_short;
-      DecimalDecision decision;
-      if (ParseShortDecimal(output, output_short) &&
-          CompareShortDecimals(output_short, answer_short, prepared_, decision)) {
-        Decided(token, decision, nullptr, nullptr);
-        return;
-      }
-      DecimalParts answer_parts;
-      ParseDecimal(answer, answer_parts);
-      CompareNumbers(token, answer_parts);
+    if (!ParseShortDecimal(answer, answer_short)) {
+      CompareNumeric(token);
       return;
     }
-    DecimalParts answer_parts;
-    if (ParseDecimal(answer, answer_parts)) {
-      ++result_.numbers;
-      if (output == answer) {
-        Identical(token);
-        return;
-      }
-      CompareNumbers(token, answer_parts);
+    ++result_.numbers;
+    if (SameBytes(output, answer)) {
+      Identical(token);
       return;
     }
+    ShortDecimal output_short;
+    DecimalDecision decision;
+    if (ParseShortDecimal(output, output_short) &&
+        decider_.Decide(output_short, answer_short, decision)) {
+      Decided(token, decision, nullptr, nullptr);
+      return;
+    }
+    CompareShortByParts(token);
+    return;
   }
-  const bool equal = options_.case_sensitive ? answer == output : EqualIgnoringCase(answer, output);
-  if (equal || rejected_) return;
-  Reject("token " + Number(token) + " differs from that of " + answer_name_ + ".", Mark(token));
-  AppendAt(output_.token_span(), answer_.token_span());
-  AppendToken(output_name_, output, false);
-  AppendToken(answer_name_, answer, false);
+  const bool equal =
+      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
+  if (!equal && !rejected_) RejectStrings(token);
 }
 
-void Comparison::Identical(uint64_t token) {
+void Comparison::RejectStrings(uint64_t token) {
+  Reject("token " + Number(token) + " differs from that of " + answer_name_ + ".", Mark(token));
+  AppendAt(output_.token_span(), answer_.token_span());
+  AppendToken(output_name_, output_.token(), false);
+  AppendToken(answer_name_, answer_.token(), false);
+}
+
+// A short answer whose output the short path could not decide.
+void Comparison::CompareShortByParts(uint64_t token) {
+  DecimalParts answer_parts;
+  ParseDecimal(answer_.token(), answer_parts);
+  CompareNumbers(token, answer_parts);
+}
+
+// A pair whose answer starts as a number does but has not the short shape; compared as strings
+// when it is no number.
+void Comparison::CompareNumeric(uint64_t token) {
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  DecimalParts answer_parts;
+  if (ParseDecimal(answer, answer_parts)) {
+    ++result_.numbers;
+    if (SameBytes(output, answer)) {
+      Identical(token);
+      return;
+    }
+    CompareNumbers(token, answer_parts);
+    return;
+  }
+  const bool equal =
+      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
+  if (!equal && !rejected_) RejectStrings(token);
+}
+
+REALCHECK_ALWAYS_INLINE void Comparison::Identical(uint64_t token) {
   // The same bytes: no difference, whatever the tolerance.
   plot_.Add(token, kIdentical, false);
   if (!closest_.kept) Keep(closest_, token, DecimalDecision{true, ToleranceKind::kAbsolute});
@@ -295,17 +374,28 @@ void Comparison::CompareNumbers(uint64_t token, const DecimalParts& answer_parts
 
 // The picture, the closest call and the outcome of a numeric pair; the parts are read again for
 // the message when they were not (the short path).
-void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
-                         const DecimalParts* output_parts, const DecimalParts* answer_parts) {
+REALCHECK_ALWAYS_INLINE void Comparison::Decided(uint64_t token, const DecimalDecision& decision,
+                                                 const DecimalParts* output_parts,
+                                                 const DecimalParts* answer_parts) {
   plot_.Add(token, decision.closeness, !decision.accepted);
+  if (!decision.accepted) {
+    DecidedBeyond(token, decision, output_parts, answer_parts);
+    return;
+  }
+  // Almost every pair: no closer than the one kept, nothing more to do.
+  if (!closest_.kept || decision.closeness > closest_.decision.closeness) {
+    Keep(closest_, token, decision);
+  }
+}
+
+void Comparison::DecidedBeyond(uint64_t token, const DecimalDecision& decision,
+                               const DecimalParts* output_parts, const DecimalParts* answer_parts) {
   // A rejected pair goes before an accepted one of the same closeness, which is possible at
   // the limit itself.
   if (!closest_.kept || decision.closeness > closest_.decision.closeness ||
-      (decision.closeness == closest_.decision.closeness && !decision.accepted &&
-       closest_.decision.accepted)) {
+      (decision.closeness == closest_.decision.closeness && closest_.decision.accepted)) {
     Keep(closest_, token, decision);
   }
-  if (decision.accepted) return;
   ++beyond_;
   if (rejected_) return;
   const std::string_view answer = answer_.token();
@@ -448,6 +538,13 @@ CompareResult Comparison::Run() {
   for (uint64_t token = 1;; ++token) {
     const Status answer = answer_.Next();
     const Status output = output_.Next();
+    if (answer == Status::kToken && output == Status::kToken && !run_.pending && !rejected_) {
+      // Almost every pair, until the end.
+      ++result_.tokens;
+      ComparePair(token);
+      if (options_.space_change_sensitive && !rejected_) CompareRuns(token);
+      continue;
+    }
     if (run_.pending) {
       run_.pending = false;
       const bool count_differs = (answer == Status::kEnd && output == Status::kToken) ||

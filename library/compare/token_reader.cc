@@ -1,25 +1,37 @@
 #include "library/compare/token_reader.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define REALCHECK_COMPARE_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace realcheck::compare {
 
 namespace {
 
-// FindSpace's vector loads may run 15 bytes past the data; the chunk keeps that much room, set
-// once, so that every byte loaded is initialised.
+// The classifying reads whole blocks of 64 bytes, up to 63 past the chunk's data; the buffer
+// keeps that much room, set once, so that every byte read is initialised.
 constexpr size_t kPadding = 64;
+constexpr size_t kWords = kChunkBytes / 64 + 2;
 
-#if REALCHECK_COMPARE_SSE2
+inline unsigned BitCount(uint64_t bits) {
+#if defined(__GNUC__) && defined(__POPCNT__)
+  return static_cast<unsigned>(__builtin_popcountll(bits));
+#else
+  // Without the instruction, the compilers' own count is a call; this is a dozen operations.
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<unsigned>((bits * 0x0101010101010101) >> 56);
+#endif
+}
 
-using token_scan::Bits16;
-using token_scan::Load16;
-using token_scan::LowestBit;
-using token_scan::Space16;
-
-inline unsigned HighestBit(unsigned bits) {
+inline unsigned HighestBit(uint64_t bits) {  // bits != 0
 #if defined(__GNUC__)
-  return 31 - static_cast<unsigned>(__builtin_clz(bits));
+  return 63 - static_cast<unsigned>(__builtin_clzll(bits));
 #else
   unsigned n = 0;
   while (bits >>= 1) ++n;
@@ -27,143 +39,250 @@ inline unsigned HighestBit(unsigned bits) {
 #endif
 }
 
-inline unsigned BitCount(unsigned bits) {
-#if defined(__GNUC__)
-  return static_cast<unsigned>(__builtin_popcount(bits));
-#else
-  unsigned n = 0;
-  for (; bits != 0; bits &= bits - 1) ++n;
-  return n;
-#endif
+#if REALCHECK_COMPARE_SSE2
+inline __m128i LoadBytes16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline unsigned Newlines16(__m128i v) { return Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))); }
+// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13, which adding 119 moves to
+// -128 to -124, below every other byte as a signed one.
+inline __m128i Space16(__m128i v) {
+  const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(119));
+  const __m128i low = _mm_cmpgt_epi8(_mm_set1_epi8(-123), moved);
+  return _mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+}
 
-#endif  // REALCHECK_COMPARE_SSE2
+inline uint64_t MaskOf16(__m128i mask) {
+  return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask)));
+}
+#endif
 
 }  // namespace
 
-const char* FindNonSpace(const char* begin, const char* end, uint64_t& newlines,
-                         const char*& last_newline) {
-  const char* p = begin;
 #if REALCHECK_COMPARE_SSE2
-  // Four registers a turn over a long run; the one where the run ends is looked at alone.
-  while (end - p >= 64) {
-    const __m128i a = Load16(p);
-    const __m128i b = Load16(p + 16);
-    const __m128i c = Load16(p + 32);
-    const __m128i d = Load16(p + 48);
-    const __m128i all =
-        _mm_and_si128(_mm_and_si128(Space16(a), Space16(b)), _mm_and_si128(Space16(c), Space16(d)));
-    if (Bits16(all) != 0xFFFFu) break;
-    const unsigned lines = Newlines16(a) | Newlines16(b)
-                                               << 16;  // two registers per word, so no bit is lost
-    const unsigned more = Newlines16(c) | Newlines16(d) << 16;
-    if ((lines | more) != 0) {
-      newlines += BitCount(lines) + BitCount(more);
-      last_newline = more != 0 ? p + 32 + HighestBit(more) : p + HighestBit(lines);
-    }
-    p += 64;
+namespace {
+
+// ClassifyBlock, adding each lane's line feeds to `lanes`.
+inline ByteClasses ClassifyCounting(const char* p, __m128i& lanes) {
+  ByteClasses classes;
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (unsigned i = 0; i < 4; ++i) {
+    const __m128i v = LoadBytes16(p + 16 * i);
+    const __m128i feeds = _mm_cmpeq_epi8(v, newline);
+    classes.space |= MaskOf16(Space16(v)) << (16 * i);
+    classes.newline |= MaskOf16(feeds) << (16 * i);
+    lanes = _mm_sub_epi8(lanes, feeds);
   }
-  while (end - p >= 16) {
-    const __m128i v = Load16(p);
-    const unsigned space = Bits16(Space16(v));
-    unsigned lines = Newlines16(v);
-    if (space != 0xFFFFu) {
-      const unsigned run = LowestBit(~space);
-      lines &= (1u << run) - 1;
-      if (lines != 0) {
-        newlines += BitCount(lines);
-        last_newline = p + HighestBit(lines);
-      }
-      return p + run;
-    }
-    if (lines != 0) {
-      newlines += BitCount(lines);
-      last_newline = p + HighestBit(lines);
-    }
-    p += 16;
-  }
-#endif
-  for (; p != end && IsSpace(static_cast<uint8_t>(*p)); ++p) {
-    if (*p == '\n') {
-      ++newlines;
-      last_newline = p;
-    }
-  }
-  return p;
+  return classes;
 }
+
+}  // namespace
+
+ByteClasses ClassifyBlock(const char* p) {
+  __m128i lanes = _mm_setzero_si128();
+  return ClassifyCounting(p, lanes);
+}
+#else
+ByteClasses ClassifyBlock(const char* p) {
+  ByteClasses classes;
+  for (unsigned i = 0; i < 64; ++i) {
+    const auto c = static_cast<uint8_t>(p[i]);
+    classes.space |= uint64_t{IsSpace(c)} << i;
+    classes.newline |= uint64_t{c == '\n'} << i;
+  }
+  return classes;
+}
+#endif
 
 TokenReader::TokenReader(ByteSource& source)
-    : source_(source), buffer_(new char[kChunkBytes + kPadding]()) {
-  pos_ = buffer_.get();
-  end_ = pos_;
+    : source_(source),
+      buffer_(new char[kChunkBytes + kPadding]()),
+      space_(new uint64_t[kWords]()),
+      newline_(new uint64_t[kWords]()) {
+  Classify();
 }
 
-const char* TokenReader::SkipSpace(const char* p) {
+// Both bitmaps of the chunk's size_ bytes; past them, whitespace to the end of their word, and
+// then a word with none. The line feeds are counted on the way, for the line after the chunk.
+void TokenReader::Classify() {
+  const size_t words = size_ / 64;
   uint64_t newlines = 0;
-  const char* last_newline = nullptr;
-  p = FindNonSpace(p, end_, newlines, last_newline);
-  if (newlines != 0) {
-    line_ += newlines;
-    line_start_ = Offset(last_newline) + 1;
+#if REALCHECK_COMPARE_SSE2
+  // Each lane counts at most 4 line feeds a block: summed before it could pass 255.
+  __m128i total = _mm_setzero_si128();
+  for (size_t k = 0; k < words;) {
+    __m128i lanes = _mm_setzero_si128();
+    for (const size_t stop = std::min(words, k + 63); k < stop; ++k) {
+      const ByteClasses classes = ClassifyCounting(buffer_.get() + 64 * k, lanes);
+      space_[k] = classes.space;
+      newline_[k] = classes.newline;
+    }
+    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, _mm_setzero_si128()));
   }
-  return p;
+  newlines = static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
+             static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+#else
+  for (size_t k = 0; k < words; ++k) {
+    const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * k);
+    space_[k] = classes.space;
+    newline_[k] = classes.newline;
+    newlines += BitCount(classes.newline);
+  }
+#endif
+  const size_t rest = size_ % 64;
+  const uint64_t past = ~uint64_t{0} << rest;
+  if (rest != 0) {
+    const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * words);
+    space_[words] = classes.space | past;
+    newline_[words] = classes.newline & ~past;
+    newlines += BitCount(newline_[words]);
+  } else {
+    space_[words] = past;
+    newline_[words] = 0;
+  }
+  space_[words + 1] = 0;
+  newline_[words + 1] = 0;
+  chunk_newlines_ = newlines;
+}
+
+// Counts the line feeds from counted_ up to i, which is not before it.
+void TokenReader::CountLinesTo(size_t i) const {
+  size_t at = counted_;
+  while (at < i) {
+    const size_t k = at >> 6;
+    const size_t stop = std::min(i, (k + 1) << 6);
+    uint64_t bits = newline_[k] & (~uint64_t{0} << (at & 63));
+    if ((stop & 63) != 0) bits &= (uint64_t{1} << (stop & 63)) - 1;
+    if (bits != 0) {
+      line_ += BitCount(bits);
+      line_start_ = Offset((k << 6) + HighestBit(bits)) + 1;
+    }
+    at = stop;
+  }
+  counted_ = i;
+}
+
+// The line feeds in [from, to) of the chunk.
+uint64_t TokenReader::NewlinesBetween(size_t from, size_t to) const {
+  uint64_t count = 0;
+  while (from < to) {
+    const size_t k = from >> 6;
+    const size_t stop = std::min(to, (k + 1) << 6);
+    uint64_t bits = newline_[k] & (~uint64_t{0} << (from & 63));
+    if ((stop & 63) != 0) bits &= (uint64_t{1} << (stop & 63)) - 1;
+    count += BitCount(bits);
+    from = stop;
+  }
+  return count;
+}
+
+FileSpan TokenReader::SpanAt(size_t i) const {
+  const uint64_t offset = Offset(i);
+  if (i >= counted_ && i - counted_ <= size_ - i) {
+    CountLinesTo(i);
+    return FileSpan{offset, line_, offset - line_start_ + 1, 0};
+  }
+  // Nearer the chunk's end (a token that a new chunk is about to cut off), or behind the
+  // place last asked for: counted back from the end.
+  const uint64_t line = chunk_line_ + chunk_newlines_ - NewlinesBetween(i, size_);
+  uint64_t line_start = chunk_line_start_;
+  for (size_t k = i >> 6, below = i & 63;; --k, below = 64) {
+    const uint64_t bits = below == 64 ? newline_[k] : newline_[k] & ((uint64_t{1} << below) - 1);
+    if (bits != 0) {
+      line_start = Offset((k << 6) + HighestBit(bits)) + 1;
+      break;
+    }
+    if (k == 0) break;
+  }
+  return FileSpan{offset, line, offset - line_start + 1, 0};
+}
+
+FileSpan TokenReader::token_span() const {
+  FileSpan span = token_in_chunk_ ? SpanAt(token_start_) : token_place_;
+  span.length = token_.size();
+  return span;
 }
 
 bool TokenReader::Refill() {
   if (at_end_ || failed_) return false;
-  base_ += static_cast<uint64_t>(end_ - buffer_.get());
-  char* buffer = buffer_.get();
-  pos_ = buffer;
-  end_ = buffer;
-  const intptr_t count = source_.Read(buffer, kChunkBytes);
+  // What the chunk's end leaves for the next: the lines counted through it, and the place of a
+  // token that started in it.
+  if (token_in_chunk_) {
+    token_place_ = SpanAt(token_start_);
+    token_in_chunk_ = false;
+  }
+  if (chunk_newlines_ != 0) {
+    size_t k = size_ / 64;
+    while (newline_[k] == 0) --k;
+    chunk_line_start_ = Offset((k << 6) + HighestBit(newline_[k])) + 1;
+    chunk_line_ += chunk_newlines_;
+  }
+  base_ += size_;
+  line_ = chunk_line_;
+  line_start_ = chunk_line_start_;
+  counted_ = 0;
+  pos_ = 0;
+  size_ = 0;
+  const intptr_t count = source_.Read(buffer_.get(), kChunkBytes);
   if (count < 0 || static_cast<size_t>(count) > kChunkBytes) {
     failed_ = true;
+    Classify();
     return false;
   }
-  if (count == 0) {
-    at_end_ = true;
-    return false;
+  if (count == 0) at_end_ = true;
+  size_ = static_cast<size_t>(count);
+  Classify();
+  return count != 0;
+}
+
+TokenReader::Status TokenReader::NextFar() {
+  const size_t start = NonSpaceFrom(pos_);
+  if (start >= size_) {
+    pos_ = size_;
+    return NextSlow();
   }
-  end_ = buffer + count;
-  return true;
+  pos_ = start;
+  return ReadToken();
 }
 
 TokenReader::Status TokenReader::NextSlow() {
   for (;;) {
-    pos_ = SkipSpace(pos_);
-    if (pos_ != end_) return ReadToken();
     if (!Refill()) return failed_ ? Status::kReadError : Status::kEnd;
+    const size_t start = NonSpaceFrom(0);
+    if (start < size_) {
+      pos_ = start;
+      return ReadToken();
+    }
+    pos_ = size_;
   }
 }
 
 TokenReader::Status TokenReader::ReadToken() {
-  MarkToken(pos_);
-  const char* q = FindSpace(pos_, end_);
-  if (q != end_) {
-    token_ = std::string_view(pos_, static_cast<size_t>(q - pos_));
+  token_start_ = pos_;
+  token_in_chunk_ = true;
+  size_t q = SpaceFrom(pos_);
+  if (q != size_) {
+    token_ = std::string_view(buffer_.get() + pos_, q - pos_);
     pos_ = q;
     return Status::kToken;
   }
-  long_token_.assign(pos_, q);
+  long_token_.assign(buffer_.get() + pos_, q - pos_);
   pos_ = q;
   for (;;) {
     if (!Refill()) {
       token_ = long_token_;
       return failed_ ? Status::kReadError : Status::kToken;
     }
-    q = FindSpace(pos_, end_);
-    const size_t count = static_cast<size_t>(q - pos_);
-    if (count > kMaxTokenBytes - long_token_.size()) {
-      long_token_.append(pos_, kMaxTokenBytes - long_token_.size());
+    q = SpaceFrom(0);
+    if (q > kMaxTokenBytes - long_token_.size()) {
+      long_token_.append(buffer_.get(), kMaxTokenBytes - long_token_.size());
       token_ = long_token_;
       pos_ = q;
       return Status::kTooLong;
     }
-    long_token_.append(pos_, count);
+    long_token_.append(buffer_.get(), q);
     pos_ = q;
-    if (q != end_) {
+    if (q != size_) {
       token_ = long_token_;
       return Status::kToken;
     }
@@ -171,19 +290,9 @@ TokenReader::Status TokenReader::ReadToken() {
 }
 
 std::string_view TokenReader::SpacePiece() {
-  if (pos_ == end_ && !Refill()) return {};
-  uint64_t newlines = 0;
-  const char* last_newline = nullptr;
-  const char* q = FindNonSpace(pos_, end_, newlines, last_newline);
-  return std::string_view(pos_, static_cast<size_t>(q - pos_));
-}
-
-void TokenReader::Skip(size_t count) {
-  const char* end = pos_ + count;
-  for (const char* p = pos_; p != end; ++p) {
-    if (*p == '\n') NewLine(p);
-  }
-  pos_ = end;
+  if (pos_ == size_ && !Refill()) return {};
+  const size_t q = std::min(NonSpaceFrom(pos_), size_);
+  return std::string_view(buffer_.get() + pos_, q - pos_);
 }
 
 }  // namespace realcheck::compare
