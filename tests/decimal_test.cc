@@ -219,7 +219,8 @@ TEST(ParseDecimalTest, AgreesWithTheGrammarOnGeneratedStrings) {
 }
 
 // The short shape is read word by word with a point moved out of the way: every length up to
-// the 19 digits it allows, the point anywhere, against ParseDecimal and the oracle.
+// the 19 digits it allows, the point anywhere, against ParseDecimal and the oracle; each token
+// alone in its allocation, where a sanitizer sees any read beyond it.
 TEST(ParseShortDecimalTest, AgreesWithParseDecimalOnGeneratedStrings) {
   support::Random random(support::SeedFromEnvironment(0x5807));
   const uint64_t count = 200000 * support::SweepScale();
@@ -235,8 +236,11 @@ TEST(ParseShortDecimalTest, AgreesWithParseDecimalOnGeneratedStrings) {
     const size_t digits = parts.integer.size() + parts.fraction.size();
     const bool short_shape = number && parts.exponent.empty() && digits <= 19 &&
                              token.find_first_of("eE") == std::string::npos;
+    const std::unique_ptr<char[]> alone(new char[token.size()]);
+    if (!token.empty()) std::memcpy(alone.get(), token.data(), token.size());
     ShortDecimal value;
-    ASSERT_EQ(ParseShortDecimal(token, value), short_shape) << token;
+    ASSERT_EQ(ParseShortDecimal(std::string_view(alone.get(), token.size()), value), short_shape)
+        << token;
     if (!short_shape) continue;
     EXPECT_EQ(value.negative, parts.negative) << token;
     OracleNumber read = Oracle(token);

@@ -60,14 +60,18 @@ uint64_t NonDigits(uint64_t word) {
   return ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606) & kHigh) ^ kThrees);
 }
 
-// The value of eight digits, the first the most significant: pairs, then fours, then all.
+// The value of eight digit values (0 to 9) in bytes, the first the most significant: pairs,
+// then fours, then all, each step a multiply that adds a lane to ten, a hundred or ten thousand
+// times its neighbour.
+REALCHECK_DECIMAL_INLINE uint64_t EightDigitValues(uint64_t word) {
+  word = ((word * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FF;
+  word = ((word * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFF;
+  return (word * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
+}
+
+// The same for eight ASCII digits.
 uint32_t EightDigitsValue(uint64_t word) {
-  word -= 0x3030303030303030;
-  word = word * 10 + (word >> 8);
-  word = (((word & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
-          (((word >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
-         32;
-  return static_cast<uint32_t>(word);
+  return static_cast<uint32_t>(EightDigitValues(word - 0x3030303030303030));
 }
 
 constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
@@ -113,21 +117,6 @@ class TokenWords {
   const char* begin_;
   const char* end_;
 };
-
-// Nonzero in exactly the bytes that are not ASCII digits: the high half not 3, or the low one
-// above 9 (adding 6 carries into the byte's own high half, never beyond the byte).
-uint64_t NonDigitBytes(uint64_t word) {
-  return ((word & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
-         (((word & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
-}
-
-// The index of the first nonzero byte of a 16-byte string in two words, the low one first; 16
-// when there is none.
-unsigned FirstNonzeroByte(uint64_t low, uint64_t high) {
-  if (low != 0) return static_cast<unsigned>(CountTrailingZeros(low)) / 8;
-  if (high != 0) return 8 + static_cast<unsigned>(CountTrailingZeros(high)) / 8;
-  return 16;
-}
 
 // ParseShortDecimal for any length, a word at a time as ParseDecimal reads.
 bool ParseShortSlowly(std::string_view token, ShortDecimal& number) {
@@ -1208,57 +1197,53 @@ bool ParseDecimal(std::string_view token, DecimalParts& parts) {
 
 bool ParseShortDecimal(std::string_view token, ShortDecimal& number) {
   if (token.size() < 8 || token.size() > 17) return ParseShortSlowly(token, number);
-  const char* p = token.data();
-  const char* const end = p + token.size();
-  number.negative = *p == '-';
-  p += *p == '-' || *p == '+' ? 1 : 0;
-  auto n = static_cast<unsigned>(end - p);  // 7 to 17
+  const char* const begin = token.data();
+  const char first = *begin;
+  // Without a branch: the sign is as often one as the other.
+  const bool negative = first == '-';
+  number.negative = negative;
+  const unsigned sign = static_cast<unsigned>(negative) | static_cast<unsigned>(first == '+');
+  const auto n = static_cast<unsigned>(token.size()) - sign;  // 7 to 17
   if (n > 16) return ParseShortSlowly(token, number);
-  // The n bytes as a 16-byte string in two words, the low one first, zero bytes after them; no
-  // byte outside the token is read.
-  uint64_t low;
-  uint64_t high = 0;
-  if (n >= 8) {
-    low = LoadEight(p);
-    if (n > 8) high = LoadEight(end - 8) >> (8 * (16 - n));
-  } else {
-    low = LoadEight(token.data()) >> 8;  // the sign dropped
-  }
-  uint64_t low_others = NonDigitBytes(low);
-  uint64_t high_others = NonDigitBytes(high);
-  unsigned fraction = 0;
-  const unsigned point = FirstNonzeroByte(low_others, high_others);
-  if (point < n) {
-    // One point, and only digits besides it; the bytes after it are moved down over it.
-    const unsigned place = 8 * (point & 7);
-    const uint64_t below = (uint64_t{1} << place) - 1;
-    if (point < 8) {
-      if (((low >> place) & 0xFF) != '.') return false;
-      low_others &= ~(uint64_t{0xFF} << place);
-      if (FirstNonzeroByte(low_others, high_others) < n) return false;
-      low = (low & below) | ((low >> 8) & ~below) | (high << 56);
-      high >>= 8;
-    } else {
-      if (((high >> place) & 0xFF) != '.') return false;
-      high_others &= ~(uint64_t{0xFF} << place);
-      if (FirstNonzeroByte(0, high_others) < n) return false;
-      high = (high & below) | ((high >> 8) & ~below);
-    }
-    fraction = n - 1 - point;
-    --n;
-  }
-  // The n digits moved to the end of the 16 places, zeros before them.
-  const unsigned shift = 8 * (16 - n);  // 0 to 80 bits
-  if (shift >= 64) {
-    high = low << (shift - 64);
-    low = 0;
-  } else if (shift != 0) {
-    high = (high << shift) | (low >> (64 - shift));
-    low <<= shift;
-  }
+  // The n bytes after the sign as digit values (each byte xor '0'), right-aligned in 16 places
+  // behind zeros: the first eight places in `head`, the last eight in `tail`. No byte outside
+  // the token is read.
   constexpr uint64_t kZeros = 0x3030303030303030;
-  number.coefficient =
-      uint64_t{EightDigitsValue(low | kZeros)} * 100000000 + EightDigitsValue(high | kZeros);
+  uint64_t tail = LoadEight(begin + token.size() - 8) ^ kZeros;
+  uint64_t head = 0;
+  if (n > 8) {
+    head = (LoadEight(begin + sign) ^ kZeros) << (8 * (16 - n));
+  } else if (n < 8) {
+    tail &= ~uint64_t{0xFF};  // the sign's place
+  }
+  // Flagged in the first byte above 9, which is the first that was not a digit (a carry out of
+  // a byte comes only from one above 9 and only changes the bytes above it).
+  constexpr uint64_t kTops = 0x8080808080808080;
+  const uint64_t head_others = ((head + 0x7676767676767676) | head) & kTops;
+  const uint64_t tail_others = ((tail + 0x7676767676767676) | tail) & kTops;
+  unsigned fraction = 0;
+  if ((head_others | tail_others) != 0) {
+    // One point, and only digits besides it: one flag, in a byte that is a point. The places
+    // before it move up over it.
+    constexpr uint64_t kPoint = '.' ^ '0';
+    if (head_others != 0) {
+      if (((head_others & (head_others - 1)) | tail_others) != 0) return false;
+      const auto place = static_cast<unsigned>(CountTrailingZeros(head_others)) - 7;
+      if (((head >> place) & 0xFF) != kPoint) return false;
+      const uint64_t below = (head_others >> 7) - 1;
+      head = (head ^ (kPoint << place)) + (head & below) * 255;
+      fraction = 15 - place / 8;
+    } else {
+      if ((tail_others & (tail_others - 1)) != 0) return false;
+      const auto place = static_cast<unsigned>(CountTrailingZeros(tail_others)) - 7;
+      if (((tail >> place) & 0xFF) != kPoint) return false;
+      const uint64_t below = (tail_others >> 7) - 1;
+      tail = (tail ^ (kPoint << place)) + (tail & below) * 255 + (head >> 56);
+      head <<= 8;
+      fraction = 7 - place / 8;
+    }
+  }
+  number.coefficient = EightDigitValues(head) * 100000000 + EightDigitValues(tail);
   number.exponent = -static_cast<int32_t>(fraction);
   return true;
 }
