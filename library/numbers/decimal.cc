@@ -1265,11 +1265,23 @@ REALCHECK_DECIMAL_COLD bool ShortDecider::DecideGenerally(const ShortDecimal& ou
   return DecideShort(output, answer, tolerance_, decision);
 }
 
+// Out of the way, so that the pair's own way makes no call but its last.
+REALCHECK_DECIMAL_COLD bool ShortDecider::Replan(const ShortDecimal& output,
+                                                 const ShortDecimal& answer,
+                                                 DecimalDecision& decision) {
+  const uint64_t key = Key(output.exponent, answer.exponent);
+  MakePlan(plans_[(key ^ (key >> 32)) % kPlans], output.exponent, answer.exponent);
+  return Decide(output, answer, decision);
+}
+
 #if defined(__SIZEOF_INT128__)
 REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_exponent,
                                                    int32_t answer_exponent) const {
   plan = Plan();
   plan.key = Key(output_exponent, answer_exponent);
+  plan.relative_coefficient = relative_coefficient_;
+  plan.absolute_zero = absolute_zero_;
+  plan.relative_zero = relative_zero_;
   const bool absolute = tolerance_.tolerance.has_absolute;
   const bool relative = tolerance_.tolerance.has_relative;
   // What the general way cannot decide, or only through its wide case, it keeps.
@@ -1353,7 +1365,7 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
                           DecimalDecision& decision) {
   const uint64_t key = Key(output.exponent, answer.exponent);
   Plan& plan = plans_[(key ^ (key >> 32)) % kPlans];
-  if (plan.key != key) MakePlan(plan, output.exponent, answer.exponent);
+  if (plan.key != key) return Replan(output, answer, decision);
   const uint64_t s = output.coefficient;
   const uint64_t a = answer.coefficient;
   // Zeros, and coefficients beyond the plan's limits, the general way.
@@ -1377,7 +1389,7 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
   decision.applied = relative ? ToleranceKind::kRelative : ToleranceKind::kAbsolute;
   if (difference == 0) {
     decision.closeness = kIdentical;
-  } else if (relative ? relative_zero_ : absolute_zero_) {
+  } else if (relative ? plan.relative_zero : plan.absolute_zero) {
     decision.closeness = kBeyondLimit;
   } else {
     // ClosenessOfLogs, whose limits a plan's exponents never reach: they differ by less than
@@ -1385,8 +1397,11 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
     int64_t allowed_log = plan.absolute_log;
     int64_t thousandths = plan.absolute_thousandths;
     if (relative) {
-      const WideUint allowed = WideUint{relative_coefficient_} * a;
-      allowed_log = Log2Fixed(static_cast<uint64_t>(allowed >> 64), static_cast<uint64_t>(allowed));
+      // ε * |a|, mostly a power of ten times |a|.
+      const WideUint allowed = WideUint{plan.relative_coefficient} * a;
+      allowed_log = plan.relative_coefficient == 1 ? Log2Fixed(0, a)
+                                                   : Log2Fixed(static_cast<uint64_t>(allowed >> 64),
+                                                               static_cast<uint64_t>(allowed));
       thousandths = plan.relative_thousandths;
     }
     // And Consistent, for a closeness that is neither of its marks.

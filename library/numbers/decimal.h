@@ -141,6 +141,10 @@ class ShortDecider {
     int64_t absolute_thousandths = 0;
     int64_t relative_thousandths = 0;
     int64_t absolute_log = 0;
+    // The decider's own, beside the rest for a pair's few cache lines (and 128 bytes in all).
+    uint64_t relative_coefficient = 0;
+    bool absolute_zero = false;
+    bool relative_zero = false;
   };
   static constexpr size_t kPlans = 4;
   static uint64_t Key(int32_t output_exponent, int32_t answer_exponent) {
@@ -151,6 +155,7 @@ class ShortDecider {
   bool DecideGenerally(const ShortDecimal& output, const ShortDecimal& answer,
                        DecimalDecision& decision) const;
   void MakePlan(Plan& plan, int32_t output_exponent, int32_t answer_exponent) const;
+  bool Replan(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision);
 
   PreparedTolerance tolerance_;
   uint64_t relative_coefficient_ = 0;  // the relative ε's, whose product with |a| is allowed
