@@ -614,6 +614,8 @@ void ExpectSame(const CompareResult& got, const CompareResult& want) {
   EXPECT_TRUE(SameSpan(got.first_difference.answer, want.first_difference.answer));
   EXPECT_TRUE(SameSpan(got.first_difference.output, want.first_difference.output));
   EXPECT_EQ(got.closest_call.token, want.closest_call.token);
+  EXPECT_TRUE(SameSpan(got.closest_call.answer, want.closest_call.answer));
+  EXPECT_TRUE(SameSpan(got.closest_call.output, want.closest_call.output));
   ASSERT_EQ(got.plot.size(), want.plot.size());
   for (size_t i = 0; i < got.plot.size(); ++i) {
     EXPECT_EQ(got.plot[i].first_token, want.plot[i].first_token);
@@ -660,6 +662,41 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PiecesTest, testing::Values(1, 7, 4096, kChunkBy
                          [](const testing::TestParamInfo<size_t>& row) {
                            return "Piece" + std::to_string(row.param);
                          });
+
+// An output that is the answer's bytes for a long stretch has its tokens taken from the answer's
+// chunks; read in pieces of another size, no chunk is the answer's and every token is read.
+TEST(CompareStreaming, SameBytesAsTheAnswerDecideAsReadApart) {
+  std::string same = "words first\n";
+  for (int i = 0; same.size() < 3 * kChunkBytes; ++i) {
+    same += std::to_string(i % 977) + (i % 3 == 0 ? ".25" : "") + (i % 7 == 0 ? " word\n" : " ");
+  }
+  struct Files {
+    std::string answer;
+    std::string output;
+    Args args;
+  };
+  const std::vector<Files> files = {
+      {same, same, {}},
+      {same, same, {"float_tolerance", "0.5"}},
+      {same + "1 2 3", same + "1 2.25 3", {"float_tolerance", "0.5"}},
+      {same + "1 2 3", same + "1 2.75 3", {"float_tolerance", "0.5"}},
+      {same + "1 word", same + "1 Word", {"case_sensitive", "float_tolerance", "0.5"}},
+      {same + "1  2", same + "1 2", {"space_change_sensitive"}},
+      {same + "x", same, {}},
+      {same, same + "x", {"float_absolute_tolerance", "0"}},
+      {"x" + same, "y" + same, {"float_tolerance", "1"}},
+  };
+  for (const Files& f : files) {
+    SCOPED_TRACE(f.output.substr(f.output.size() - 20));
+    const CompareOptions options = Options(f.args);
+    MemorySource answer(f.answer);
+    MemorySource output(f.output);
+    MemorySource answer_again(f.answer);
+    MemorySource output_apart(f.output, 4099);
+    ExpectSame(Compare(answer, output, options, "the answer", "the output"),
+               Compare(answer_again, output_apart, options, "the answer", "the output"));
+  }
+}
 
 TEST(CompareStreaming, StopsReadingWhenOneFileHasEnded) {
   // The answer is longer than the output by far: once the output has ended, nothing more is read.

@@ -85,7 +85,9 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 // Whether the token starts as a number of the grammar does, a sign and then a digit or a point:
 // words are told apart at their first byte, without trying either parser.
 bool StartsAsNumber(std::string_view token) {
-  const size_t lead = !token.empty() && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+  if (token.empty()) return false;
+  // Without a branch on the sign, which numbers have as often as not.
+  const size_t lead = size_t{token[0] == '-'} + size_t{token[0] == '+'};
   if (lead >= token.size()) return false;
   const char c = token[lead];
   return c == '.' || static_cast<unsigned char>(c - '0') < 10;
@@ -179,6 +181,7 @@ class Comparison {
         numeric_(options.tolerance.has_absolute || options.tolerance.has_relative),
         prepared_(numeric_ ? PrepareTolerance(options.tolerance) : PreparedTolerance{}),
         decider_(prepared_) {
+    output_.Follow(answer_);
     AppendShown(answer_name_, answer_name);
     AppendShown(output_name_, output_name);
   }
@@ -187,6 +190,7 @@ class Comparison {
 
  private:
   void ComparePair(uint64_t token);
+  void CompareSame(uint64_t token);
   REALCHECK_NOINLINE void CompareNumeric(uint64_t token);
   REALCHECK_NOINLINE void CompareShortByParts(uint64_t token);
   REALCHECK_NOINLINE void RejectStrings(uint64_t token);
@@ -309,6 +313,18 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
   const bool equal =
       options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
   if (!equal && !rejected_) RejectStrings(token);
+}
+
+// ComparePair for a pair of the same bytes: equal as strings, and as numbers when they are.
+void Comparison::CompareSame(uint64_t token) {
+  const std::string_view answer = answer_.token();
+  if (!numeric_ || !StartsAsNumber(answer)) return;
+  ShortDecimal short_form;
+  DecimalParts parts;
+  if (ParseShortDecimal(answer, short_form) || ParseDecimal(answer, parts)) {
+    ++result_.numbers;
+    Identical(token);
+  }
 }
 
 void Comparison::RejectStrings(uint64_t token) {
@@ -536,8 +552,21 @@ void Comparison::Conclude() {
 CompareResult Comparison::Run() {
   if (options_.space_change_sensitive) CompareRuns(0);
   for (uint64_t token = 1;; ++token) {
+    // Where the output is the answer's bytes, its token is the answer's, and so is the pair.
+    const bool mirrored = output_.Mirrors(answer_);
     const Status answer = answer_.Next();
-    const Status output = output_.Next();
+    Status output;
+    if (mirrored && answer == Status::kToken && output_.MirrorToken(answer_)) {
+      output = Status::kToken;
+      if (!run_.pending) {
+        ++result_.tokens;
+        CompareSame(token);
+        if (options_.space_change_sensitive && !rejected_) CompareRuns(token);
+        continue;
+      }
+    } else {
+      output = output_.Next();
+    }
     if (answer == Status::kToken && output == Status::kToken && !run_.pending && !rejected_) {
       // Almost every pair, until the end.
       ++result_.tokens;

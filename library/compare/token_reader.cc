@@ -223,6 +223,8 @@ bool TokenReader::Refill() {
   counted_ = 0;
   pos_ = 0;
   size_ = 0;
+  ++generation_;
+  mirrored_generation_ = ~uint64_t{0};
   const intptr_t count = source_.Read(buffer_.get(), kChunkBytes);
   if (count < 0 || static_cast<size_t>(count) > kChunkBytes) {
     failed_ = true;
@@ -231,6 +233,16 @@ bool TokenReader::Refill() {
   }
   if (count == 0) at_end_ = true;
   size_ = static_cast<size_t>(count);
+  if (leader_ != nullptr && count != 0 && leader_->base_ == base_ && leader_->size_ == size_ &&
+      std::memcmp(buffer_.get(), leader_->buffer_.get(), size_) == 0) {
+    // The same bytes: the same bitmaps.
+    const size_t words = size_ / 64 + 2;
+    std::memcpy(space_.get(), leader_->space_.get(), words * sizeof(uint64_t));
+    std::memcpy(newline_.get(), leader_->newline_.get(), words * sizeof(uint64_t));
+    chunk_newlines_ = leader_->chunk_newlines_;
+    mirrored_generation_ = leader_->generation_;
+    return true;
+  }
   Classify();
   return count != 0;
 }

@@ -84,6 +84,27 @@ class TokenReader {
     return NextFar();
   }
 
+  // For a file that is most often the same bytes as another (an output and its answer): each
+  // chunk read is compared with the leader's chunk at the same offset, and where the two are
+  // the same bytes the leader's bitmaps are copied rather than made again, and its tokens can be
+  // taken as this file's own (Mirrors, MirrorToken).
+  void Follow(const TokenReader& leader) { leader_ = &leader; }
+  // Whether this file's bytes from the read position to the chunk's end are the leader's, at the
+  // same place.
+  bool Mirrors(const TokenReader& leader) const {
+    return mirrored_generation_ == leader.generation_ && pos_ == leader.pos_;
+  }
+  // After Mirrors held and the leader has read a token: takes the same token, when it lies in the
+  // same chunk; false otherwise, and then nothing has changed.
+  bool MirrorToken(const TokenReader& leader) {
+    if (mirrored_generation_ != leader.generation_ || !leader.token_in_chunk_) return false;
+    token_ = std::string_view(buffer_.get() + leader.token_start_, leader.token_.size());
+    token_start_ = leader.token_start_;
+    token_in_chunk_ = true;
+    pos_ = leader.pos_;
+    return true;
+  }
+
   std::string_view token() const { return token_; }
   // Where the last token read starts, and its length (at most kMaxTokenBytes).
   FileSpan token_span() const;
@@ -143,7 +164,10 @@ class TokenReader {
   std::unique_ptr<uint64_t[]> newline_;
   size_t pos_ = 0;
   size_t size_ = 0;
-  uint64_t base_ = 0;  // the offset of the chunk's first byte
+  uint64_t base_ = 0;        // the offset of the chunk's first byte
+  uint64_t generation_ = 0;  // chunks read
+  const TokenReader* leader_ = nullptr;
+  uint64_t mirrored_generation_ = ~uint64_t{0};  // the leader's chunk that this one's bytes are
   bool at_end_ = false;
   bool failed_ = false;
   std::string_view token_;
