@@ -122,7 +122,9 @@ class ShortDecider {
   // For one pair of exponents. Both coefficients from 1 to their limits keep each scaled value
   // below 2^62; limits of 0 send every pair the general way, as before a plan is made.
   struct Plan {
-    uint64_t key = ~uint64_t{0};  // Key of its exponents, none before it is made
+    // Key of its exponents. Before it is made, that of INT32_MIN twice, which no short number
+    // has (all ones would be -1 twice, as common as any).
+    uint64_t key = 0x8000000080000000;
     uint64_t output_limit = 0;
     uint64_t answer_limit = 0;
     uint64_t output_scale = 1;
