@@ -210,19 +210,26 @@ void ParseAndDecideShort(benchmark::State& state) {
 
 using ShortPairList = std::vector<std::pair<ShortDecimal, ShortDecimal>>;
 
-// The printed pairs read; `mixed`, every second one printed to three and four decimals instead,
-// so that a decider meets two pairs of exponents in turn.
-ShortPairList ShortPairs(bool mixed) {
+enum class Printed { kAsIs, kTwoWaysInTurn, kOneDecimal };
+
+// The printed pairs read, as they are; or every second one as if printed to three and four
+// decimals, so that a decider meets two pairs of exponents in turn; or all to one decimal.
+ShortPairList ShortPairs(Printed printed) {
   const std::vector<Pair> pairs = PrintedPairs();
   ShortPairList numbers(pairs.size());
   for (size_t k = 0; k < pairs.size(); ++k) {
-    ParseShortDecimal(pairs[k].output, numbers[k].first);
-    ParseShortDecimal(pairs[k].answer, numbers[k].second);
-    if (mixed && k % 2 == 1) {
-      numbers[k].first.coefficient /= 1000;
-      numbers[k].first.exponent += 3;
-      numbers[k].second.coefficient /= 100000;
-      numbers[k].second.exponent += 5;
+    ShortDecimal& output = numbers[k].first;
+    ShortDecimal& answer = numbers[k].second;
+    ParseShortDecimal(pairs[k].output, output);
+    ParseShortDecimal(pairs[k].answer, answer);
+    const bool fewer =
+        printed == Printed::kOneDecimal || (printed == Printed::kTwoWaysInTurn && k % 2 == 1);
+    if (fewer) {
+      const bool one = printed == Printed::kOneDecimal;
+      output.coefficient /= one ? 100000 : 1000;
+      output.exponent += one ? 5 : 3;
+      answer.coefficient /= one ? 100000000 : 100000;
+      answer.exponent += one ? 8 : 5;
     }
   }
   return numbers;
@@ -283,12 +290,15 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ParseShortDecimal/printed_pair", ParseShort);
   benchmark::RegisterBenchmark("ParseAndCompareShort/printed_pair", ParseAndCompareShort);
   benchmark::RegisterBenchmark("ParseAndDecideShort/printed_pair", ParseAndDecideShort);
-  benchmark::RegisterBenchmark("CompareShortDecimals/printed_pair", CompareShort,
-                               ShortPairs(false));
-  benchmark::RegisterBenchmark("ShortDecider/printed_pair", DecideShort, ShortPairs(false));
-  benchmark::RegisterBenchmark("CompareShortDecimals/two_exponent_pairs", CompareShort,
-                               ShortPairs(true));
-  benchmark::RegisterBenchmark("ShortDecider/two_exponent_pairs", DecideShort, ShortPairs(true));
+  const std::pair<const char*, Printed> kinds[] = {{"printed_pair", Printed::kAsIs},
+                                                   {"two_exponent_pairs", Printed::kTwoWaysInTurn},
+                                                   {"one_decimal", Printed::kOneDecimal}};
+  for (const auto& [name, printed] : kinds) {
+    benchmark::RegisterBenchmark((std::string("CompareShortDecimals/") + name).c_str(),
+                                 CompareShort, ShortPairs(printed));
+    benchmark::RegisterBenchmark((std::string("ShortDecider/") + name).c_str(), DecideShort,
+                                 ShortPairs(printed));
+  }
   for (const char* kind : {"thirty_digits", "huge_exponents", "long_exponents"}) {
     benchmark::RegisterBenchmark((std::string("CompareDecimals/") + kind).c_str(), Compare,
                                  ExactPathPairs(kind));
