@@ -208,19 +208,28 @@ void ParseAndDecideShort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-std::vector<std::pair<ShortDecimal, ShortDecimal>> ShortPairs() {
+using ShortPairList = std::vector<std::pair<ShortDecimal, ShortDecimal>>;
+
+// The printed pairs read; `mixed`, every second one printed to three and four decimals instead,
+// so that a decider meets two pairs of exponents in turn.
+ShortPairList ShortPairs(bool mixed) {
   const std::vector<Pair> pairs = PrintedPairs();
-  std::vector<std::pair<ShortDecimal, ShortDecimal>> numbers(pairs.size());
+  ShortPairList numbers(pairs.size());
   for (size_t k = 0; k < pairs.size(); ++k) {
     ParseShortDecimal(pairs[k].output, numbers[k].first);
     ParseShortDecimal(pairs[k].answer, numbers[k].second);
+    if (mixed && k % 2 == 1) {
+      numbers[k].first.coefficient /= 1000;
+      numbers[k].first.exponent += 3;
+      numbers[k].second.coefficient /= 100000;
+      numbers[k].second.exponent += 5;
+    }
   }
   return numbers;
 }
 
 // The decision alone, on numbers read before: once per pair, then through a decider.
-void CompareShort(benchmark::State& state) {
-  const auto numbers = ShortPairs();
+void CompareShort(benchmark::State& state, const ShortPairList& numbers) {
   const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
   size_t i = 0;
   for (auto _ : state) {
@@ -232,8 +241,7 @@ void CompareShort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void DecideShort(benchmark::State& state) {
-  const auto numbers = ShortPairs();
+void DecideShort(benchmark::State& state, const ShortPairList& numbers) {
   ShortDecider decider(PrepareTolerance(FloatTolerance()));
   size_t i = 0;
   for (auto _ : state) {
@@ -275,8 +283,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ParseShortDecimal/printed_pair", ParseShort);
   benchmark::RegisterBenchmark("ParseAndCompareShort/printed_pair", ParseAndCompareShort);
   benchmark::RegisterBenchmark("ParseAndDecideShort/printed_pair", ParseAndDecideShort);
-  benchmark::RegisterBenchmark("CompareShortDecimals/printed_pair", CompareShort);
-  benchmark::RegisterBenchmark("ShortDecider/printed_pair", DecideShort);
+  benchmark::RegisterBenchmark("CompareShortDecimals/printed_pair", CompareShort,
+                               ShortPairs(false));
+  benchmark::RegisterBenchmark("ShortDecider/printed_pair", DecideShort, ShortPairs(false));
+  benchmark::RegisterBenchmark("CompareShortDecimals/two_exponent_pairs", CompareShort,
+                               ShortPairs(true));
+  benchmark::RegisterBenchmark("ShortDecider/two_exponent_pairs", DecideShort, ShortPairs(true));
   for (const char* kind : {"thirty_digits", "huge_exponents", "long_exponents"}) {
     benchmark::RegisterBenchmark((std::string("CompareDecimals/") + kind).c_str(), Compare,
                                  ExactPathPairs(kind));

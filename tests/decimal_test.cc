@@ -723,7 +723,7 @@ TEST(ShortDeciderSweep, DecidesAsCompareShortDecimalsAsItsPlansChange) {
         const OracleNumber* relative_value = OracleTolerance(tolerance.relative, relative_storage);
         ShortDecider decider(prepared);
         // A few exponent pairs, more than the decider keeps plans for, to come back to.
-        int32_t pool[6][2] = {{-6, -9}};
+        int32_t pool[12][2] = {{-6, -9}};
         for (size_t k = 1; k < std::size(pool); ++k) {
           const size_t usual = random.OneIn(4) ? std::size(exponents) : 9;
           pool[k][0] = exponents[random.Below(usual)];

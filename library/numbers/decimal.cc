@@ -1270,7 +1270,9 @@ REALCHECK_DECIMAL_COLD bool ShortDecider::Replan(const ShortDecimal& output,
                                                  const ShortDecimal& answer,
                                                  DecimalDecision& decision) {
   const uint64_t key = Key(output.exponent, answer.exponent);
-  MakePlan(plans_[(key ^ (key >> 32)) % kPlans], output.exponent, answer.exponent);
+  const size_t set = SetOf(key);
+  MakePlan(plans_[set][replaced_[set]], output.exponent, answer.exponent);
+  replaced_[set] ^= 1;
   return Decide(output, answer, decision);
 }
 
@@ -1364,8 +1366,9 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
 bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer,
                           DecimalDecision& decision) {
   const uint64_t key = Key(output.exponent, answer.exponent);
-  Plan& plan = plans_[(key ^ (key >> 32)) % kPlans];
-  if (plan.key != key) return Replan(output, answer, decision);
+  const Plan* found = plans_[SetOf(key)];
+  if (found->key != key && (++found)->key != key) return Replan(output, answer, decision);
+  const Plan& plan = *found;
   const uint64_t s = output.coefficient;
   const uint64_t a = answer.coefficient;
   // Zeros, and coefficients beyond the plan's limits, the general way.

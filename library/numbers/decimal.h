@@ -146,7 +146,10 @@ class ShortDecider {
     bool absolute_zero = false;
     bool relative_zero = false;
   };
-  static constexpr size_t kPlans = 4;
+  // The plans in sets of two, a set chosen by the exponents, so that two pairs of exponents
+  // taking turns (two columns, say) keep their plans whatever the set.
+  static constexpr size_t kSets = 4;
+  static size_t SetOf(uint64_t key) { return static_cast<size_t>((key ^ (key >> 32)) % kSets); }
   static uint64_t Key(int32_t output_exponent, int32_t answer_exponent) {
     return (uint64_t{static_cast<uint32_t>(output_exponent)} << 32) |
            static_cast<uint32_t>(answer_exponent);
@@ -161,7 +164,8 @@ class ShortDecider {
   uint64_t relative_coefficient_ = 0;  // the relative ε's, whose product with |a| is allowed
   bool absolute_zero_ = false;         // ε = 0: nothing allowed
   bool relative_zero_ = false;
-  Plan plans_[kPlans];
+  Plan plans_[kSets][2];
+  uint8_t replaced_[kSets] = {};  // the plan of each set that the next new one replaces
 };
 
 // |s - a|, exactly, as a decimal text, for messages: positional for 1e-6 <= |s - a| < 1e21 when
