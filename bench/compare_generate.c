@@ -3,6 +3,8 @@
                                                    answer printed %.9f and the output %.6f
      compare_generate strings COUNT ANSWER OUTPUT  COUNT words of letters of the same lengths,
                                                    the same in both files
+     compare_generate cased COUNT ANSWER OUTPUT    the same words, the output's in capitals
+     compare_generate same COUNT ANSWER OUTPUT     the numbers, both files printed %.9f
      compare_generate blanks MIB ANSWER OUTPUT     the answer "42", the output "42" and then MIB
                                                    MiB of one whitespace run of all six bytes */
 #include <stdint.h>
@@ -41,15 +43,17 @@ static void Close(FILE* file, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: %s numbers|strings|blanks COUNT ANSWER OUTPUT\n", argv[0]);
+    fprintf(stderr, "usage: %s numbers|same|strings|cased|blanks COUNT ANSWER OUTPUT\n", argv[0]);
     return 2;
   }
   const char* kind = argv[1];
   const unsigned long long count = strtoull(argv[2], NULL, 10);
   FILE* answer = Create(argv[3]);
   FILE* output = Create(argv[4]);
-  if (strcmp(kind, "numbers") == 0 || strcmp(kind, "strings") == 0) {
-    const int numbers = strcmp(kind, "numbers") == 0;
+  const int cased = strcmp(kind, "cased") == 0;
+  const int same = strcmp(kind, "same") == 0;
+  if (strcmp(kind, "numbers") == 0 || strcmp(kind, "strings") == 0 || cased || same) {
+    const int numbers = strcmp(kind, "numbers") == 0 || same;
     for (unsigned long long i = 0; i < count; ++i) {
       /* A value in [-1e6, 1e6] with 53 random bits. */
       const double value = ((double)(Next() >> 11) / 9007199254740992.0) * 2e6 - 1e6;
@@ -60,6 +64,11 @@ int main(int argc, char** argv) {
       if (!numbers) {
         /* The same lengths in letters: the answer's length in both files. */
         for (char* p = long_form; *p != '\0'; ++p) *p = (char)('a' + Next() % 26);
+        strcpy(short_form, long_form);
+        if (cased) {
+          for (char* p = short_form; *p != '\0'; ++p) *p = (char)(*p - 'a' + 'A');
+        }
+      } else if (same) {
         strcpy(short_form, long_form);
       }
       fputs(long_form, answer);

@@ -6,7 +6,10 @@
 #
 # (n) 2,000,000 numbers within +-1e6, the answer printed %.9f and the output %.6f (about 63 MB for
 #     both files), float_tolerance 1e-6;
-# (s) the same lengths in words of letters, string tokens only, with the same arguments;
+# (e) the same numbers, the output printed %.9f too: the same bytes as the answer;
+# (s) the same lengths in words of letters, string tokens only, with the same arguments, the
+#     output the same bytes as the answer;
+# (c) the same words, the output's in capitals: equal, but not the same bytes;
 # (w) the answer "42", the output "42" and then one whitespace run of 1 GiB.
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
@@ -53,7 +56,9 @@ cc -O2 -o generate "$source_dir/bench/compare_generate.c"
 
 echo "== Generating the workloads in $work"
 ./generate numbers 2000000 numbers-answer numbers-output
+./generate same 2000000 same-answer same-output
 ./generate strings 2000000 strings-answer strings-output
+./generate cased 2000000 cased-answer cased-output
 ./generate blanks "$size_mib" blanks-answer blanks-output
 mkdir -p feedback
 cat ./*-answer ./*-output >/dev/null  # in the page cache, as a fresh output would be
@@ -65,8 +70,12 @@ arguments="float_tolerance 1e-6"
 workloads=(
   "(n) numbers|$compare|numbers"
   "(n) floor|./floor|numbers"
+  "(e) the same numbers|$compare|same"
+  "(e) floor|./floor|same"
   "(s) strings|$compare|strings"
   "(s) floor|./floor|strings"
+  "(c) strings in capitals|$compare|cased"
+  "(c) floor|./floor|cased"
   "(w) whitespace run|$compare|blanks"
   "(w) floor|./floor|blanks"
 )
@@ -110,7 +119,8 @@ done
 echo
 echo "| Workload | realcheck-compare | Floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
 echo "|---|--:|--:|--:|--:|--:|--:|"
-for pair in "(n) numbers|(n) floor" "(s) strings|(s) floor" "(w) whitespace run|(w) floor"; do
+for pair in "(n) numbers|(n) floor" "(e) the same numbers|(e) floor" \
+  "(s) strings|(s) floor" "(c) strings in capitals|(c) floor" "(w) whitespace run|(w) floor"; do
   IFS='|' read -r name floor <<<"$pair"
   printf '| %s | %.1f ms | %.1f ms | %.2f | %s KiB | %s KiB | %s |\n' "$name" \
     "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \

@@ -978,6 +978,26 @@ bool FoldedEqual(const std::string& a, const std::string& b) {
   return true;
 }
 
+// Only A to Z fold, wherever they are in a token compared eight bytes at a time (the last eight
+// overlapping), and no byte above 127 whose low seven bits are a letter.
+TEST(CompareCase, FoldsOnlyAsciiLettersInEveryPlace) {
+  for (int x = 0; x < 256; ++x) {
+    for (const int flip : {0x20, 0x80, 0xA0}) {
+      const int y = x ^ flip;
+      if (IsSpace(static_cast<uint8_t>(x)) || IsSpace(static_cast<uint8_t>(y))) continue;
+      for (const size_t place : {size_t{0}, size_t{5}, size_t{9}}) {
+        std::string answer = "mixedCASEtok";
+        std::string output = answer;
+        answer[place] = static_cast<char>(x);
+        output[place] = static_cast<char>(y);
+        EXPECT_EQ(Judge(answer, output).outcome == CompareOutcome::kAccepted,
+                  FoldedEqual(answer, output))
+            << "bytes " << x << " and " << y << " at " << place;
+      }
+    }
+  }
+}
+
 struct Expected {
   CompareOutcome outcome = CompareOutcome::kAccepted;
   TokenMark first;

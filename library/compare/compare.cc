@@ -71,9 +71,37 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
 }
 
 // Equal when ASCII letters are folded, for two tokens of the same length whose bytes differ.
+// Eight bytes with A to Z made a to z: 0x80 marks the bytes from 'A' on and those past 'Z',
+// reckoned on their low seven bits so that no sum carries into the next byte.
+inline uint64_t LowerEight(uint64_t word) {
+  constexpr uint64_t kTops = 0x8080808080808080;
+  const uint64_t low = word & ~kTops;
+  const uint64_t from_a = low + 0x3F3F3F3F3F3F3F3F;
+  const uint64_t past_z = low + 0x2525252525252525;
+  return word | (((from_a & ~past_z & ~word) & kTops) >> 2);
+}
+
+// The bytes at p of both tokens, folded, as one word that is zero where they agree.
+inline uint64_t FoldedApart(const char* a, const char* b, size_t at) {
+  return LowerEight(WordAt(a + at)) ^ LowerEight(WordAt(b + at));
+}
+
 REALCHECK_NOINLINE bool EqualFolded(std::string_view a, std::string_view b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(static_cast<uint8_t>(a[i])) != Lower(static_cast<uint8_t>(b[i]))) return false;
+  const size_t n = a.size();
+  const char* x = a.data();
+  const char* y = b.data();
+  // As SameBytes does: the first and the last 8 or 16, overlapping where they are fewer.
+  if (n >= 8 && n <= 16) return (FoldedApart(x, y, 0) | FoldedApart(x, y, n - 8)) == 0;
+  if (n > 16 && n <= 32) {
+    return (FoldedApart(x, y, 0) | FoldedApart(x, y, 8) | FoldedApart(x, y, n - 16) |
+            FoldedApart(x, y, n - 8)) == 0;
+  }
+  size_t i = 0;
+  for (; n >= 8 && i <= n - 8; i += 8) {
+    if (FoldedApart(x, y, i) != 0) return false;
+  }
+  for (; i < n; ++i) {
+    if (Lower(static_cast<uint8_t>(x[i])) != Lower(static_cast<uint8_t>(y[i]))) return false;
   }
   return true;
 }
