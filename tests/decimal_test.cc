@@ -708,6 +708,7 @@ TEST(ShortDeciderSweep, DecidesAsCompareShortDecimalsAsItsPlansChange) {
   uint64_t mismatches = 0;
   uint64_t decided = 0;
   uint64_t accepted = 0;
+  uint64_t skipped = 0;  // closenesses left out below a bar
   uint64_t total = 0;
   for (const char* absolute : epsilons) {
     for (const char* relative : epsilons) {
@@ -765,6 +766,21 @@ TEST(ShortDeciderSweep, DecidesAsCompareShortDecimalsAsItsPlansChange) {
                        (!short_way || (decision.accepted == expected.accepted &&
                                        decision.applied == expected.applied &&
                                        decision.closeness == expected.closeness));
+          // Asked only for closenesses above a bar near this one's: the same, or none where it
+          // cannot reach the bar.
+          const bool has_closeness =
+              decision.closeness != kIdentical && decision.closeness != kBeyondLimit;
+          const int64_t bar = has_closeness ? decision.closeness + random.Int(-700, 700)
+                                            : static_cast<int64_t>(random.Int(-5000, 5000));
+          DecimalDecision barred;
+          const bool barred_way = decider.Decide(output, answer, barred, bar);
+          const bool left_out = barred.closeness == kIdentical && has_closeness;
+          skipped += left_out ? 1 : 0;
+          right = right && barred_way == decider_way &&
+                  (!decider_way ||
+                   (barred.accepted == decision.accepted && barred.applied == decision.applied &&
+                    (barred.closeness == decision.closeness ||
+                     (left_out && decision.accepted && decision.closeness <= bar))));
           if (right && short_way) {
             const support::OracleDecision exact =
                 support::OracleCompare(OracleOf(output), a, absolute_value, relative_value);
@@ -793,6 +809,7 @@ TEST(ShortDeciderSweep, DecidesAsCompareShortDecimalsAsItsPlansChange) {
   EXPECT_GT(decided, total / 2);
   EXPECT_GT(accepted, decided / 5);
   EXPECT_LT(accepted, decided - decided / 5);
+  EXPECT_GT(skipped, decided / 20);
 }
 
 TEST(TextSweep, TextsAreTheOraclesExactValues) {

@@ -151,6 +151,9 @@ class PlotBins {
     Start(token, closeness, rejected);
   }
   std::vector<PlotPoint> Take() { return std::move(points_); }
+  // The closeness the next pair must pass to change the picture: its point's, or none when it
+  // starts a point of its own.
+  int64_t NextBar() const { return in_last_ < width_ ? points_.back().closeness : kIdentical; }
 
  private:
   void Start(uint64_t token, int64_t closeness, bool rejected) {
@@ -232,6 +235,10 @@ class Comparison {
   void CompareRuns(uint64_t after_token);
   void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
 
+  // Below what closeness a pair changes nothing: neither the picture nor the closest call.
+  int64_t ClosenessBar() const {
+    return closest_.kept ? std::min(plot_.NextBar(), closest_.decision.closeness) : kIdentical;
+  }
   TokenMark Mark(uint64_t token) const {
     return TokenMark{token, answer_.token_span(), output_.token_span()};
   }
@@ -331,7 +338,7 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
     ShortDecimal output_short;
     DecimalDecision decision;
     if (ParseShortDecimal(output, output_short) &&
-        decider_.Decide(output_short, answer_short, decision)) {
+        decider_.Decide(output_short, answer_short, decision, ClosenessBar())) {
       Decided(token, decision, nullptr, nullptr);
       return;
     }

@@ -1268,12 +1268,12 @@ REALCHECK_DECIMAL_COLD bool ShortDecider::DecideGenerally(const ShortDecimal& ou
 // Out of the way, so that the pair's own way makes no call but its last.
 REALCHECK_DECIMAL_COLD bool ShortDecider::Replan(const ShortDecimal& output,
                                                  const ShortDecimal& answer,
-                                                 DecimalDecision& decision) {
+                                                 DecimalDecision& decision, int64_t wanted_above) {
   const uint64_t key = Key(output.exponent, answer.exponent);
   const size_t set = SetOf(key);
   MakePlan(plans_[set][replaced_[set]], output.exponent, answer.exponent);
   replaced_[set] ^= 1;
-  return Decide(output, answer, decision);
+  return Decide(output, answer, decision, wanted_above);
 }
 
 #if defined(__SIZEOF_INT128__)
@@ -1364,10 +1364,12 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
 }
 
 bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer,
-                          DecimalDecision& decision) {
+                          DecimalDecision& decision, int64_t wanted_above) {
   const uint64_t key = Key(output.exponent, answer.exponent);
   const Plan* found = plans_[SetOf(key)];
-  if (found->key != key && (++found)->key != key) return Replan(output, answer, decision);
+  if (found->key != key && (++found)->key != key) {
+    return Replan(output, answer, decision, wanted_above);
+  }
   const Plan& plan = *found;
   const uint64_t s = output.coefficient;
   const uint64_t a = answer.coefficient;
@@ -1377,7 +1379,10 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
   }
   const uint64_t x = s * plan.output_scale;
   const uint64_t y = a * plan.answer_scale;
-  const uint64_t difference = output.negative != answer.negative ? x + y : x > y ? x - y : y - x;
+  // Without a branch: |x - y| or x + y, by signs as often alike as not.
+  const uint64_t apart = x > y ? x - y : y - x;
+  const uint64_t opposite = uint64_t{0} - uint64_t{output.negative != answer.negative};
+  const uint64_t difference = ((x + y) & opposite) | (apart & ~opposite);
   const bool relative = a >= plan.relative_from;
   WideUint scaled;
   WideUint limit;
@@ -1395,17 +1400,31 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
   } else if (relative ? plan.relative_zero : plan.absolute_zero) {
     decision.closeness = kBeyondLimit;
   } else {
+    // ε * |a|, mostly a power of ten times |a|.
+    const WideUint allowed = relative ? WideUint{plan.relative_coefficient} * a
+                                      : WideUint{tolerance_.absolute.coefficient};
+    const auto allowed_high = static_cast<uint64_t>(allowed >> 64);
+    const auto allowed_low = static_cast<uint64_t>(allowed);
+    int64_t thousandths = relative ? plan.relative_thousandths : plan.absolute_thousandths;
+    if (decision.accepted && wanted_above != kIdentical) {
+      // With d < 2^bd and the allowed difference at least 2^(ba - 1), the ratio is below
+      // 2^(bd - ba + 1); the closeness, less than one above 1000 log10 of the ratio (and the
+      // thousandths of the exponents), is at most this bound (1000 log10 2 = 301.03).
+      const int64_t bits = (64 - int64_t{CountLeadingZeros(difference)}) -
+                           (allowed_high != 0 ? 128 - int64_t{CountLeadingZeros(allowed_high)}
+                                              : 64 - int64_t{CountLeadingZeros(allowed_low)}) +
+                           1;
+      if (thousandths + (bits >= 0 ? 302 * bits : 301 * bits) <= wanted_above) {
+        decision.closeness = kIdentical;
+        return true;
+      }
+    }
     // ClosenessOfLogs, whose limits a plan's exponents never reach: they differ by less than
     // 2^34, and the thousandths stay below 2^45.
     int64_t allowed_log = plan.absolute_log;
-    int64_t thousandths = plan.absolute_thousandths;
     if (relative) {
-      // ε * |a|, mostly a power of ten times |a|.
-      const WideUint allowed = WideUint{plan.relative_coefficient} * a;
-      allowed_log = plan.relative_coefficient == 1 ? Log2Fixed(0, a)
-                                                   : Log2Fixed(static_cast<uint64_t>(allowed >> 64),
-                                                               static_cast<uint64_t>(allowed));
-      thousandths = plan.relative_thousandths;
+      allowed_log =
+          plan.relative_coefficient == 1 ? Log2Fixed(0, a) : Log2Fixed(allowed_high, allowed_low);
     }
     // And Consistent, for a closeness that is neither of its marks.
     const int64_t closeness = thousandths + RatioThousandths(Log2Fixed(0, difference), allowed_log);
@@ -1419,7 +1438,7 @@ bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer
 void ShortDecider::MakePlan(Plan&, int32_t, int32_t) const {}
 
 bool ShortDecider::Decide(const ShortDecimal& output, const ShortDecimal& answer,
-                          DecimalDecision& decision) {
+                          DecimalDecision& decision, int64_t) {
   return DecideGenerally(output, answer, decision);
 }
 #endif

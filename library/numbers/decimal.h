@@ -116,7 +116,11 @@ bool CompareShortDecimals(const ShortDecimal& output, const ShortDecimal& answer
 class ShortDecider {
  public:
   explicit ShortDecider(const PreparedTolerance& tolerance);
-  bool Decide(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision);
+  // A caller that only wants closenesses above `wanted_above` (a picture's point, the closest
+  // call so far) may say so: an accepted pair whose closeness cannot exceed it then has it not
+  // computed, and given as kIdentical. Nothing else differs.
+  bool Decide(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision,
+              int64_t wanted_above = kIdentical);
 
  private:
   // For one pair of exponents. Both coefficients from 1 to their limits keep each scaled value
@@ -160,7 +164,8 @@ class ShortDecider {
   bool DecideGenerally(const ShortDecimal& output, const ShortDecimal& answer,
                        DecimalDecision& decision) const;
   void MakePlan(Plan& plan, int32_t output_exponent, int32_t answer_exponent) const;
-  bool Replan(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision);
+  bool Replan(const ShortDecimal& output, const ShortDecimal& answer, DecimalDecision& decision,
+              int64_t wanted_above);
 
   PreparedTolerance tolerance_;
   uint64_t relative_coefficient_ = 0;  // the relative ε's, whose product with |a| is allowed
