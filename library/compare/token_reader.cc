@@ -83,12 +83,40 @@ ByteClasses ClassifyBlock(const char* p) {
   return ClassifyCounting(p, lanes);
 }
 #else
+namespace {
+
+// Eight bytes as a word, the first in the lowest byte, whatever the host's order.
+inline uint64_t EightAt(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  return word;
+}
+
+constexpr uint64_t kTops = 0x8080808080808080;
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+
+// 0x80 in each byte that is zero, and nothing else: no sum carries out of a byte.
+inline uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLows) + kLows) | word) & kTops; }
+
+// The bytes' top bits, bit i from byte i: each moved by the multiply to its own place.
+inline uint64_t Gather(uint64_t tops) { return (tops * 0x0002040810204081) >> 56; }
+
+}  // namespace
+
+// Eight bytes at a time, as the vector form does sixteen: 32, and 9 to 13 (of the bytes below
+// 128, those from 9 on and not from 14 on).
 ByteClasses ClassifyBlock(const char* p) {
   ByteClasses classes;
-  for (unsigned i = 0; i < 64; ++i) {
-    const auto c = static_cast<uint8_t>(p[i]);
-    classes.space |= uint64_t{IsSpace(c)} << i;
-    classes.newline |= uint64_t{c == '\n'} << i;
+  for (unsigned i = 0; i < 8; ++i) {
+    const uint64_t word = EightAt(p + 8 * i);
+    const uint64_t low = word & kLows;
+    const uint64_t controls = (low + 0x7777777777777777) & ~(low + 0x7272727272727272) & ~word;
+    const uint64_t space = ZeroBytes(word ^ 0x2020202020202020) | (controls & kTops);
+    classes.space |= Gather(space) << (8 * i);
+    classes.newline |= Gather(ZeroBytes(word ^ 0x0A0A0A0A0A0A0A0A)) << (8 * i);
   }
   return classes;
 }
