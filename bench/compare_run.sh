@@ -14,7 +14,7 @@
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
 # with hyperfine in rounds, and prints the medians, the ratios to the floor and each run's peak
-# resident memory. Nothing is asserted: the figures are for reading. About a minute.
+# resident memory. Nothing is asserted: the figures are for reading. About two minutes.
 #
 # Settings, from the environment:
 #   REALCHECK_BUILD_ROOT  where the build folder goes (default: build/ of the source tree)
