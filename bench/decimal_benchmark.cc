@@ -167,9 +167,10 @@ void ParseShort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void ParseAndCompareShort(benchmark::State& state) {
+// Both tokens of each pair read as short numbers and decided by `decide`, as the engine does.
+template <typename Decide>
+void ParseAndDecide(benchmark::State& state, Decide&& decide) {
   const std::vector<Pair> pairs = PrintedPairs();
-  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
   size_t i = 0;
   uint64_t accepted = 0;
   for (auto _ : state) {
@@ -178,7 +179,7 @@ void ParseAndCompareShort(benchmark::State& state) {
     DecimalDecision decision;
     const Pair& pair = pairs[i++ % kPairs];
     if (ParseShortDecimal(pair.answer, answer) && ParseShortDecimal(pair.output, output) &&
-        CompareShortDecimals(output, answer, tolerance, decision)) {
+        decide(output, answer, decision)) {
       accepted += decision.accepted ? 1 : 0;
     }
     benchmark::DoNotOptimize(decision);
@@ -187,25 +188,20 @@ void ParseAndCompareShort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void ParseAndCompareShort(benchmark::State& state) {
+  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
+  ParseAndDecide(state, [&](const ShortDecimal& output, const ShortDecimal& answer,
+                            DecimalDecision& decision) {
+    return CompareShortDecimals(output, answer, tolerance, decision);
+  });
+}
+
 // The engine's path with a decider held for the run.
 void ParseAndDecideShort(benchmark::State& state) {
-  const std::vector<Pair> pairs = PrintedPairs();
   ShortDecider decider(PrepareTolerance(FloatTolerance()));
-  size_t i = 0;
-  uint64_t accepted = 0;
-  for (auto _ : state) {
-    ShortDecimal output;
-    ShortDecimal answer;
-    DecimalDecision decision;
-    const Pair& pair = pairs[i++ % kPairs];
-    if (ParseShortDecimal(pair.answer, answer) && ParseShortDecimal(pair.output, output) &&
-        decider.Decide(output, answer, decision)) {
-      accepted += decision.accepted ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(decision);
-  }
-  benchmark::DoNotOptimize(accepted);
-  state.SetItemsProcessed(state.iterations());
+  ParseAndDecide(
+      state, [&](const ShortDecimal& output, const ShortDecimal& answer,
+                 DecimalDecision& decision) { return decider.Decide(output, answer, decision); });
 }
 
 using ShortPairList = std::vector<std::pair<ShortDecimal, ShortDecimal>>;
