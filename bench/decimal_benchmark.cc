@@ -114,41 +114,38 @@ void Compare(benchmark::State& state, const std::vector<Pair>& pairs) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// What a comparison program does for each pair: read both tokens, then decide.
-void ParseAndCompare(benchmark::State& state) {
+// Both tokens of each printed pair read into their parts, then handed to `use`, whose result is
+// kept from the optimiser.
+template <typename Use>
+void ParseEach(benchmark::State& state, Use&& use) {
   const std::vector<Pair> pairs = PrintedPairs();
-  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
   size_t i = 0;
-  uint64_t accepted = 0;
   for (auto _ : state) {
     DecimalParts output;
     DecimalParts answer;
     const Pair& pair = pairs[i++ % kPairs];
     ParseDecimal(pair.answer, answer);
     ParseDecimal(pair.output, output);
-    const DecimalDecision decision = CompareDecimals(output, answer, tolerance);
-    accepted += decision.accepted ? 1 : 0;
-    benchmark::DoNotOptimize(decision);
+    auto used = use(output, answer);
+    benchmark::DoNotOptimize(used);
   }
-  benchmark::DoNotOptimize(accepted);
   state.SetItemsProcessed(state.iterations());
+}
+
+// What a comparison program does for each pair: read both tokens, then decide.
+void ParseAndCompare(benchmark::State& state) {
+  const PreparedTolerance tolerance = PrepareTolerance(FloatTolerance());
+  ParseEach(state, [&](const DecimalParts& output, const DecimalParts& answer) {
+    return CompareDecimals(output, answer, tolerance);
+  });
 }
 
 // The tolerance read again for every pair, as the unprepared overload does.
 void CompareUnprepared(benchmark::State& state) {
-  const std::vector<Pair> pairs = PrintedPairs();
   const DecimalTolerance tolerance = FloatTolerance();
-  size_t i = 0;
-  for (auto _ : state) {
-    DecimalParts output;
-    DecimalParts answer;
-    const Pair& pair = pairs[i++ % kPairs];
-    ParseDecimal(pair.answer, answer);
-    ParseDecimal(pair.output, output);
-    DecimalDecision decision = CompareDecimals(output, answer, tolerance);
-    benchmark::DoNotOptimize(decision);
-  }
-  state.SetItemsProcessed(state.iterations());
+  ParseEach(state, [&](const DecimalParts& output, const DecimalParts& answer) {
+    return CompareDecimals(output, answer, tolerance);
+  });
 }
 
 // The engine's path for tokens of the short shape: read without their parts, then decided.
@@ -257,21 +254,11 @@ void DecideShort(benchmark::State& state, const ShortPairList& numbers) {
 }
 
 void Texts(benchmark::State& state) {
-  const std::vector<Pair> pairs = PrintedPairs();
   const DecimalTolerance tolerance = FloatTolerance();
-  size_t i = 0;
-  for (auto _ : state) {
-    DecimalParts output;
-    DecimalParts answer;
-    const Pair& pair = pairs[i++ % kPairs];
-    ParseDecimal(pair.answer, answer);
-    ParseDecimal(pair.output, output);
-    std::string difference = DifferenceText(output, answer, 200);
-    std::string allowed = AllowedText(answer, tolerance, ToleranceKind::kRelative, 200);
-    benchmark::DoNotOptimize(difference);
-    benchmark::DoNotOptimize(allowed);
-  }
-  state.SetItemsProcessed(state.iterations());
+  ParseEach(state, [&](const DecimalParts& output, const DecimalParts& answer) {
+    return std::make_pair(DifferenceText(output, answer, 200),
+                          AllowedText(answer, tolerance, ToleranceKind::kRelative, 200));
+  });
 }
 
 }  // namespace

@@ -545,6 +545,15 @@ const OracleNumber* OracleTolerance(const std::string& epsilon, OracleNumber& st
   return &storage;
 }
 
+// What the oracle decides of a case.
+support::OracleDecision OracleDecisionOf(const SweepCase& c) {
+  OracleNumber absolute_storage;
+  OracleNumber relative_storage;
+  return support::OracleCompare(Oracle(c.output), Oracle(c.answer),
+                                OracleTolerance(c.absolute, absolute_storage),
+                                OracleTolerance(c.relative, relative_storage));
+}
+
 // floor(1000 * log10(x / y)), from the leading digits in long double: within one thousandth of
 // the truth except right at a boundary.
 int64_t ApproximateCloseness(const OracleNumber& x, const OracleNumber& y) {
@@ -573,11 +582,7 @@ TEST(CompareDecimalsSweep, AgreesWithTheOracleOnAndNearTheBoundary) {
   std::vector<CloseCall> calls;
   for (uint64_t i = 0; i < count; ++i) {
     const SweepCase c = MakeCase(random);
-    OracleNumber absolute_storage;
-    OracleNumber relative_storage;
-    const support::OracleDecision expected = support::OracleCompare(
-        Oracle(c.output), Oracle(c.answer), OracleTolerance(c.absolute, absolute_storage),
-        OracleTolerance(c.relative, relative_storage));
+    const support::OracleDecision expected = OracleDecisionOf(c);
     const DecimalTolerance tolerance = Tolerance(c.absolute, c.relative);
     DecimalParts output = Parts(c.output);
     DecimalParts answer = Parts(c.answer);
@@ -819,11 +824,7 @@ TEST(TextSweep, TextsAreTheOraclesExactValues) {
   uint64_t mismatches = 0;
   for (uint64_t i = 0; i < count; ++i) {
     const SweepCase c = MakeCase(random);
-    OracleNumber absolute_storage;
-    OracleNumber relative_storage;
-    const support::OracleDecision expected = support::OracleCompare(
-        Oracle(c.output), Oracle(c.answer), OracleTolerance(c.absolute, absolute_storage),
-        OracleTolerance(c.relative, relative_storage));
+    const support::OracleDecision expected = OracleDecisionOf(c);
     const DecimalTolerance tolerance = Tolerance(c.absolute, c.relative);
     const std::string difference = DifferenceText(Parts(c.output), Parts(c.answer), 100000);
     const std::string allowed =

@@ -18,6 +18,7 @@
 #include "library/compare/shown_text.h"
 #include "library/compare/token_reader.h"
 #include "library/numbers/decimal.h"
+#include "library/numbers/words.h"
 
 namespace realcheck::compare {
 
@@ -37,12 +38,6 @@ using Status = TokenReader::Status;
 
 inline uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
-inline uint64_t WordAt(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 inline uint32_t QuarterAt(const char* p) {
   uint32_t word;
   std::memcpy(&word, p, sizeof word);
@@ -57,12 +52,12 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
   const char* x = a.data();
   const char* y = b.data();
   if (n >= 16 && n <= 32) {
-    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
-            (WordAt(x + n - 16) ^ WordAt(y + n - 16)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) ==
-           0;
+    return ((LoadEight(x) ^ LoadEight(y)) | (LoadEight(x + 8) ^ LoadEight(y + 8)) |
+            (LoadEight(x + n - 16) ^ LoadEight(y + n - 16)) |
+            (LoadEight(x + n - 8) ^ LoadEight(y + n - 8))) == 0;
   }
   if (n >= 8 && n < 16) {
-    return ((WordAt(x) ^ WordAt(y)) | (WordAt(x + n - 8) ^ WordAt(y + n - 8))) == 0;
+    return ((LoadEight(x) ^ LoadEight(y)) | (LoadEight(x + n - 8) ^ LoadEight(y + n - 8))) == 0;
   }
   if (n >= 4 && n < 8) {
     return ((QuarterAt(x) ^ QuarterAt(y)) | (QuarterAt(x + n - 4) ^ QuarterAt(y + n - 4))) == 0;
@@ -70,7 +65,6 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
   return std::memcmp(x, y, n) == 0;
 }
 
-// Equal when ASCII letters are folded, for two tokens of the same length whose bytes differ.
 // Eight bytes with A to Z made a to z: 0x80 marks the bytes from 'A' on and those past 'Z',
 // reckoned on their low seven bits so that no sum carries into the next byte.
 inline uint64_t LowerEight(uint64_t word) {
@@ -83,9 +77,10 @@ inline uint64_t LowerEight(uint64_t word) {
 
 // The bytes at p of both tokens, folded, as one word that is zero where they agree.
 inline uint64_t FoldedApart(const char* a, const char* b, size_t at) {
-  return LowerEight(WordAt(a + at)) ^ LowerEight(WordAt(b + at));
+  return LowerEight(LoadEight(a + at)) ^ LowerEight(LoadEight(b + at));
 }
 
+// Equal when ASCII letters are folded, for two tokens of the same length whose bytes differ.
 REALCHECK_NOINLINE bool EqualFolded(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   const char* x = a.data();
@@ -224,6 +219,7 @@ class Comparison {
   void CompareSame(uint64_t token);
   REALCHECK_NOINLINE void CompareNumeric(uint64_t token);
   REALCHECK_NOINLINE void CompareShortByParts(uint64_t token);
+  void CompareStrings(uint64_t token);
   REALCHECK_NOINLINE void RejectStrings(uint64_t token);
   void Identical(uint64_t token);
   void CompareNumbers(uint64_t token, const DecimalParts& answer_parts);
@@ -345,9 +341,7 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
     CompareShortByParts(token);
     return;
   }
-  const bool equal =
-      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
-  if (!equal && !rejected_) RejectStrings(token);
+  CompareStrings(token);
 }
 
 // ComparePair for a pair of the same bytes: equal as strings, and as numbers when they are.
@@ -360,6 +354,14 @@ void Comparison::CompareSame(uint64_t token) {
     ++result_.numbers;
     Identical(token);
   }
+}
+
+REALCHECK_ALWAYS_INLINE void Comparison::CompareStrings(uint64_t token) {
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  const bool equal =
+      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
+  if (!equal && !rejected_) RejectStrings(token);
 }
 
 void Comparison::RejectStrings(uint64_t token) {
@@ -391,9 +393,7 @@ void Comparison::CompareNumeric(uint64_t token) {
     CompareNumbers(token, answer_parts);
     return;
   }
-  const bool equal =
-      options_.case_sensitive ? SameBytes(answer, output) : EqualIgnoringCase(answer, output);
-  if (!equal && !rejected_) RejectStrings(token);
+  CompareStrings(token);
 }
 
 REALCHECK_ALWAYS_INLINE void Comparison::Identical(uint64_t token) {

@@ -29,16 +29,6 @@ inline unsigned BitCount(uint64_t bits) {
 #endif
 }
 
-inline unsigned HighestBit(uint64_t bits) {  // bits != 0
-#if defined(__GNUC__)
-  return 63 - static_cast<unsigned>(__builtin_clzll(bits));
-#else
-  unsigned n = 0;
-  while (bits >>= 1) ++n;
-  return n;
-#endif
-}
-
 #if REALCHECK_COMPARE_SSE2
 inline __m128i LoadBytes16(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -85,16 +75,6 @@ ByteClasses ClassifyBlock(const char* p) {
 #else
 namespace {
 
-// Eight bytes as a word, the first in the lowest byte, whatever the host's order.
-inline uint64_t EightAt(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  word = __builtin_bswap64(word);
-#endif
-  return word;
-}
-
 constexpr uint64_t kTops = 0x8080808080808080;
 constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
 
@@ -111,7 +91,7 @@ inline uint64_t Gather(uint64_t tops) { return (tops * 0x0002040810204081) >> 56
 ByteClasses ClassifyBlock(const char* p) {
   ByteClasses classes;
   for (unsigned i = 0; i < 8; ++i) {
-    const uint64_t word = EightAt(p + 8 * i);
+    const uint64_t word = LoadEight(p + 8 * i);
     const uint64_t low = word & kLows;
     const uint64_t controls = (low + 0x7777777777777777) & ~(low + 0x7272727272727272) & ~word;
     const uint64_t space = ZeroBytes(word ^ 0x2020202020202020) | (controls & kTops);
@@ -173,23 +153,6 @@ void TokenReader::Classify() {
   chunk_newlines_ = newlines;
 }
 
-// Counts the line feeds from counted_ up to i, which is not before it.
-void TokenReader::CountLinesTo(size_t i) const {
-  size_t at = counted_;
-  while (at < i) {
-    const size_t k = at >> 6;
-    const size_t stop = std::min(i, (k + 1) << 6);
-    uint64_t bits = newline_[k] & (~uint64_t{0} << (at & 63));
-    if ((stop & 63) != 0) bits &= (uint64_t{1} << (stop & 63)) - 1;
-    if (bits != 0) {
-      line_ += BitCount(bits);
-      line_start_ = Offset((k << 6) + HighestBit(bits)) + 1;
-    }
-    at = stop;
-  }
-  counted_ = i;
-}
-
 // The line feeds in [from, to) of the chunk.
 uint64_t TokenReader::NewlinesBetween(size_t from, size_t to) const {
   uint64_t count = 0;
@@ -204,6 +167,26 @@ uint64_t TokenReader::NewlinesBetween(size_t from, size_t to) const {
   return count;
 }
 
+// Where the line of byte i starts: after the last line feed before i in the chunk, or where
+// the chunk's first line does.
+uint64_t TokenReader::LineStartAt(size_t i) const {
+  for (size_t k = i >> 6, below = i & 63;; --k, below = 64) {
+    const uint64_t bits = below == 64 ? newline_[k] : newline_[k] & ((uint64_t{1} << below) - 1);
+    if (bits != 0) return Offset((k << 6) + 63 - static_cast<size_t>(CountLeadingZeros(bits))) + 1;
+    if (k == 0) return chunk_line_start_;
+  }
+}
+
+// Counts the line feeds from counted_ up to i, which is not before it.
+void TokenReader::CountLinesTo(size_t i) const {
+  const uint64_t feeds = NewlinesBetween(counted_, i);
+  if (feeds != 0) {
+    line_ += feeds;
+    line_start_ = LineStartAt(i);
+  }
+  counted_ = i;
+}
+
 FileSpan TokenReader::SpanAt(size_t i) const {
   const uint64_t offset = Offset(i);
   if (i >= counted_ && i - counted_ <= size_ - i) {
@@ -213,16 +196,7 @@ FileSpan TokenReader::SpanAt(size_t i) const {
   // Nearer the chunk's end (a token that a new chunk is about to cut off), or behind the
   // place last asked for: counted back from the end.
   const uint64_t line = chunk_line_ + chunk_newlines_ - NewlinesBetween(i, size_);
-  uint64_t line_start = chunk_line_start_;
-  for (size_t k = i >> 6, below = i & 63;; --k, below = 64) {
-    const uint64_t bits = below == 64 ? newline_[k] : newline_[k] & ((uint64_t{1} << below) - 1);
-    if (bits != 0) {
-      line_start = Offset((k << 6) + HighestBit(bits)) + 1;
-      break;
-    }
-    if (k == 0) break;
-  }
-  return FileSpan{offset, line, offset - line_start + 1, 0};
+  return FileSpan{offset, line, offset - LineStartAt(i) + 1, 0};
 }
 
 FileSpan TokenReader::token_span() const {
@@ -240,9 +214,7 @@ bool TokenReader::Refill() {
     token_in_chunk_ = false;
   }
   if (chunk_newlines_ != 0) {
-    size_t k = size_ / 64;
-    while (newline_[k] == 0) --k;
-    chunk_line_start_ = Offset((k << 6) + HighestBit(newline_[k])) + 1;
+    chunk_line_start_ = LineStartAt(size_);
     chunk_line_ += chunk_newlines_;
   }
   base_ += size_;

@@ -7,12 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "library/compare/compare.h"
+#include "library/numbers/words.h"
 
 namespace realcheck::compare {
 
@@ -28,24 +28,6 @@ struct ByteClasses {
   uint64_t newline = 0;
 };
 ByteClasses ClassifyBlock(const char* p);
-
-namespace token_scan {
-
-// No <bit> in C++17.
-inline unsigned LowestBit(uint64_t bits) {  // bits != 0
-#if defined(__GNUC__)
-  return static_cast<unsigned>(__builtin_ctzll(bits));
-#else
-  unsigned n = 0;
-  while ((bits & 1) == 0) {
-    bits >>= 1;
-    ++n;
-  }
-  return n;
-#endif
-}
-
-}  // namespace token_scan
 
 class TokenReader {
  public:
@@ -67,11 +49,11 @@ class TokenReader {
     const uint64_t window = Window57(pos_);
     const uint64_t lead = ~window & kLow57;
     if (lead != 0) {
-      const unsigned skip = token_scan::LowestBit(lead);
+      const unsigned skip = LowestBit(lead);
       const uint64_t after = window & (~uint64_t{0} << skip);
       const size_t start = pos_ + skip;
       if (after != 0 && start < size_) {
-        const size_t end = pos_ + token_scan::LowestBit(after);
+        const size_t end = pos_ + LowestBit(after);
         if (end != size_) {
           token_ = std::string_view(buffer_.get() + start, end - start);
           token_start_ = start;
@@ -119,16 +101,11 @@ class TokenReader {
 
  private:
   // The whitespace bitmap from byte i on: its low 57 bits are bytes i to i + 56, read with no
-  // branch on where i falls among the words; the bits above are zero or further bytes.
+  // branch on where i falls among the words (whose bytes lie lowest first, as on every host the
+  // checker is built for); the bits above are zero or further bytes.
   static constexpr uint64_t kLow57 = (uint64_t{1} << 57) - 1;
   uint64_t Window57(size_t i) const {
-    uint64_t bits;
-    std::memcpy(&bits, reinterpret_cast<const unsigned char*>(space_.get()) + (i >> 3),
-                sizeof bits);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    bits = __builtin_bswap64(bits);  // the words' bytes, lowest first
-#endif
-    return bits >> (i & 7);
+    return LoadEight(reinterpret_cast<const char*>(space_.get()) + (i >> 3)) >> (i & 7);
   }
   // The first byte at or after `i` that is not whitespace; size_ or beyond when there is none.
   // The word after the chunk's last one holds no whitespace, so the loop stops there.
@@ -136,7 +113,7 @@ class TokenReader {
     size_t k = i >> 6;
     uint64_t bits = ~space_[k] & (~uint64_t{0} << (i & 63));
     while (bits == 0) bits = ~space_[++k];
-    return (k << 6) + token_scan::LowestBit(bits);
+    return (k << 6) + LowestBit(bits);
   }
   // The first whitespace byte at or after `i` < size_, or size_: the bytes from size_ to the end
   // of their word count as whitespace.
@@ -144,12 +121,16 @@ class TokenReader {
     size_t k = i >> 6;
     uint64_t bits = space_[k] & (~uint64_t{0} << (i & 63));
     while (bits == 0) bits = space_[++k];
-    return (k << 6) + token_scan::LowestBit(bits);
+    return (k << 6) + LowestBit(bits);
+  }
+  static unsigned LowestBit(uint64_t bits) {
+    return static_cast<unsigned>(CountTrailingZeros(bits));
   }
   uint64_t Offset(size_t i) const { return base_ + i; }
   FileSpan SpanAt(size_t i) const;
   void CountLinesTo(size_t i) const;
   uint64_t NewlinesBetween(size_t from, size_t to) const;
+  uint64_t LineStartAt(size_t i) const;
   Status NextFar();  // Next, for a token not near, or not in the chunk
   Status NextSlow();
   Status ReadToken();  // at a token's first byte

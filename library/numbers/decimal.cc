@@ -6,11 +6,12 @@
 #include "library/numbers/decimal.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "library/numbers/words.h"
 
 namespace realcheck {
 namespace {
@@ -30,26 +31,6 @@ namespace {
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 uint32_t DigitValue(char c) { return static_cast<uint32_t>(c - '0'); }
-
-// Eight bytes as a little-endian word, the first in the lowest byte, whatever the host's order.
-uint64_t LoadEight(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  word = __builtin_bswap64(word);
-#endif
-  return word;
-}
-
-int CountTrailingZeros(uint64_t x) {  // x != 0
-#if defined(__GNUC__)
-  return __builtin_ctzll(x);
-#else
-  int count = 0;
-  for (; (x & 1) == 0; x >>= 1) ++count;
-  return count;
-#endif
-}
 
 // Nonzero in the lowest byte that is not an ASCII digit, and zero below it: a digit's high half
 // is 3, and still 3 after adding 6. A carry out of a byte comes only from one above 0xF9, itself
@@ -647,16 +628,6 @@ constexpr uint64_t kLog2Table[257] = {
     4197385310, 4209667431, 4221925255, 4234158878, 4246368396, 4258553902, 4270715492, 4282853259,
     4294967296,
 };
-
-int CountLeadingZeros(uint64_t x) {  // x != 0
-#if defined(__GNUC__)
-  return __builtin_clzll(x);
-#else
-  int count = 0;
-  for (; (x >> 63) == 0; x <<= 1) ++count;
-  return count;
-#endif
-}
 
 // floor(x / 2^shift), for either sign.
 // Without a branch: x + 2^63 shifted as unsigned, then 2^63's share taken off again.
