@@ -70,7 +70,8 @@ const kRead = `(() => {
 // The picture of the page's last run has loaded, or failed to, or there is none.
 const kPictureSettled = `(() => {
   const image = document.getElementById('judge-image');
-  return image.dataset.run === document.body.dataset.runs && image.dataset.picture !== 'loading';
+  return document.body.dataset.mode !== 'compare' ||
+         (image.dataset.run === document.body.dataset.runs && image.dataset.picture !== 'loading');
 })()`;
 
 async function runs() {
