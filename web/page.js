@@ -688,7 +688,7 @@
     const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject(new Error());
     copied.then(told('Copied.'), () => {
       shown.select();
-      told('Select the link above and copy it.')();
+      told('Select the link below and copy it.')();
     });
   });
 
