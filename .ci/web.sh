@@ -11,4 +11,4 @@ command -v node >/dev/null || packages+=(nodejs)
 bash .ci/install-packages.sh "${packages[@]}"
 
 cmake --workflow --preset wasm
-ls -l build/wasm/web
+ls -l build/wasm/web/{index.html,page.js,page.css,realcheck.js}

@@ -46,7 +46,12 @@ try {
       document.getElementById('answer').value = ${JSON.stringify(shot.answer)};
       document.getElementById('check').click();
     })()`);
-    await page.waitFor("document.getElementById('judge-image').hidden || document.getElementById('judge-image').complete");
+    // In realcheck-compare's mode, the picture of that run, loaded.
+    await page.waitFor(`(() => {
+      const image = document.getElementById('judge-image');
+      return document.body.dataset.mode !== 'compare' ||
+             (image.dataset.run === document.body.dataset.runs && image.dataset.picture !== 'loading');
+    })()`);
     const path = join(here, shot.name + '.png');
     writeFileSync(path, await page.screenshot());
     console.log(path);

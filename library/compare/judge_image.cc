@@ -20,6 +20,12 @@ constexpr int64_t kRight = kWidth - 16;
 constexpr int64_t kTop = 40;
 constexpr int64_t kBottom = kHeight - 76;
 constexpr int64_t kEqualRow = kBottom + 16;  // where the pairs without difference go
+// The points lie clear of the axis, and each mark on a white halo over the lines it may sit on:
+// a call exactly on the limit at the first token shows.
+constexpr int64_t kInset = 12;
+constexpr int64_t kDot = 7;    // a point within the tolerance: a round dot this wide
+constexpr int64_t kCross = 5;  // a point beyond it: a cross reaching this far from its centre
+constexpr int64_t kHalo = 3;   // the white around a mark
 
 // The decades shown: at least one either side of the limit, at most these many.
 constexpr int64_t kMostAbove = 12;
@@ -75,6 +81,32 @@ std::string ArgumentsText(const CompareOptions& options) {
   return text.size() > 120 ? text.substr(0, 117) + "..." : text;
 }
 
+// A point's mark, as a piece of a path: a zero-length stroke that a round cap makes a dot, or a
+// cross. Appended piece by piece: GCC 12 at -O3 warns wrongly of an overlap on "M" + a string.
+void AppendMark(std::string& path, bool cross, int64_t x, int64_t y) {
+  path += 'M';
+  path += N(cross ? x - kCross : x);
+  path += ' ';
+  path += N(cross ? y - kCross : y);
+  if (!cross) {
+    path += "h0";
+    return;
+  }
+  const std::string side = N(2 * kCross);
+  path += 'l' + side + ' ' + side + "m0-" + side + 'l' + '-' + side + ' ' + side;
+}
+
+// The marks of one kind: a white halo under them, then the marks in their colour.
+std::string Marks(const std::string& path, bool crosses) {
+  if (path.empty()) return "";
+  const int64_t width = crosses ? 2 : kDot;
+  const std::string look = crosses ? "\" fill=\"none\" stroke-linecap=\"round\" stroke-width=\""
+                                   : "\" stroke-linecap=\"round\" stroke-width=\"";
+  return "<path d=\"" + path + look + N(width + 2 * kHalo) + "\" stroke=\"white\"/>\n" +
+         "<path d=\"" + path + look + N(width) + "\" stroke=\"" +
+         (crosses ? "#c00000" : "#1f5fbf") + "\"/>\n";
+}
+
 }  // namespace
 
 std::string RenderJudgeImage(const CompareResult& result, const CompareOptions& options) {
@@ -94,7 +126,8 @@ std::string RenderJudgeImage(const CompareResult& result, const CompareOptions& 
   };
   const int64_t count = static_cast<int64_t>(plot.size());
   const auto x_of = [&](int64_t i) {
-    return count <= 1 ? (kLeft + kRight) / 2 : kLeft + i * (kRight - kLeft) / (count - 1);
+    return count <= 1 ? (kLeft + kRight) / 2
+                      : kLeft + kInset + i * (kRight - kLeft - 2 * kInset) / (count - 1);
   };
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) +
@@ -102,9 +135,10 @@ std::string RenderJudgeImage(const CompareResult& result, const CompareOptions& 
                     N(kHeight) +
                     "\" font-family=\"sans-serif\" font-size=\"12\">\n"
                     "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += Text(kLeft, 20, "start",
-              "Difference / allowed, log scale: " + std::to_string(result.numbers) + " numbers (" +
-                  ArgumentsText(options) + ")");
+  svg +=
+      Text(kLeft, 20, "start",
+           "Difference / allowed, log scale: " + std::to_string(result.numbers) +
+               (result.numbers == 1 ? " number (" : " numbers (") + ArgumentsText(options) + ")");
   // The decades, the limit and the axes.
   const int64_t step = high - low <= 12 ? 1 : high - low <= 24 ? 2 : 5;
   for (int64_t decade = high; decade >= low; --decade) {
@@ -126,36 +160,28 @@ std::string RenderJudgeImage(const CompareResult& result, const CompareOptions& 
         Text(kLeft, kEqualRow + 26, "start", "token " + std::to_string(plot.front().first_token));
     svg += Text(kRight, kEqualRow + 26, "end", "token " + std::to_string(plot.back().last_token));
   }
-  // The points: dots within the tolerance, crosses beyond it.
+  // The points, after every line so that they lie above them: dots within the tolerance,
+  // crosses beyond it.
   std::string within;
   std::string beyond;
   for (int64_t i = 0; i < count; ++i) {
     const PlotPoint& point = plot[static_cast<size_t>(i)];
     const int64_t x = x_of(i);
     const int64_t y = point.closeness == kIdentical ? kEqualRow : y_of(point.closeness);
-    // Appended piece by piece: GCC 12 at -O3 warns wrongly of an overlap on "M" + a string.
-    std::string& path = point.rejected ? beyond : within;
-    path += 'M';
-    path += N(point.rejected ? x - 3 : x);
-    path += ' ';
-    path += N(point.rejected ? y - 3 : y);
-    path += point.rejected ? "l6 6m0-6l-6 6" : "h0";
+    AppendMark(point.rejected ? beyond : within, point.rejected, x, y);
   }
-  if (!within.empty()) {
-    svg += "<path d=\"" + within +
-           "\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"3\" stroke-linecap=\"round\"/>\n";
-  }
-  if (!beyond.empty()) {
-    svg += "<path d=\"" + beyond + "\" fill=\"none\" stroke=\"#c00000\" stroke-width=\"1.5\"/>\n";
-  }
+  svg += Marks(within, false);
+  svg += Marks(beyond, true);
   // The legend.
   const int64_t legend = kHeight - 14;
-  svg += "<path d=\"M" + N(kLeft + 4) + " " + N(legend - 4) +
-         "h0\" stroke=\"#1f5fbf\" stroke-width=\"3\" stroke-linecap=\"round\"/>\n";
-  svg += Text(kLeft + 12, legend, "start", "within the tolerance");
-  svg += "<path d=\"M" + N(kLeft + 177) + " " + N(legend - 7) +
-         "l6 6m0-6l-6 6\" fill=\"none\" stroke=\"#c00000\" stroke-width=\"1.5\"/>\n";
-  svg += Text(kLeft + 190, legend, "start", "beyond it, or not a number");
+  std::string legend_dot;
+  AppendMark(legend_dot, false, kLeft + 4, legend - 4);
+  svg += Marks(legend_dot, false);
+  svg += Text(kLeft + 14, legend, "start", "within the tolerance");
+  std::string legend_cross;
+  AppendMark(legend_cross, true, kLeft + 180, legend - 4);
+  svg += Marks(legend_cross, true);
+  svg += Text(kLeft + 192, legend, "start", "beyond it, or not a number");
   svg += "</svg>\n";
   return svg;
 }

@@ -172,8 +172,10 @@ test('A link keeps its plus', async () => {
 });
 
 // The words beside the bytes: under the console, the English line that the validator writes to
-// the jury; a failure's status says whose it is; the headings keep the file names' case, and the
-// test input's section shows that it opens.
+// the jury, but for the comment's "PE " that the verdict's name has just said and a no-break space
+// spelled out; a failure's status
+// says whose it is; the headings keep the file names' case, and the test input's section shows
+// that it opens.
 const validator = process.env.REALCHECK_VALIDATOR;
 function validatorEnglish(judgedCase) {
   const feedback = mkdtempSync(join(tmpdir(), 'realcheck-feedback-'));
@@ -191,7 +193,12 @@ test('The English line and the words around the verdict', { skip: !validator }, 
     const seen = await shown(await typeFiles(c));
     const [english, meaning] = await page.evaluate(
       `['english', 'status-meaning'].map((id) => document.getElementById(id).textContent)`);
-    assert.equal(english, validatorEnglish(c), c.name);
+    // Where the page spells out code page 866's no-break space, byte 255, the validator writes it.
+    const expected = validatorEnglish(c).replace(/^PE Presentation error: PE /, 'PE Presentation error: ')
+      .replaceAll('\u00a0', '\\u00A0');
+    assert.equal(english, expected, c.name);
+    if (c.name === 'NotANumber') assert.equal(english, 'PE Presentation error: A real number expected instead of "two"');
+    if (c.name === 'EmptyOutput') assert.equal(english, 'PE Presentation error: Unexpected end of file');
     if (seen.status === 4) assert.equal(meaning, "(failure on the jury's side)", c.name);
   }
   const looks = await page.evaluate(`(() => {
@@ -200,4 +207,53 @@ test('The English line and the words around the verdict', { skip: !validator }, 
              disclosure: style('details[data-file=input] summary').display };
   })()`);
   assert.deepEqual(looks, { heading: 'none', disclosure: 'list-item' });
+});
+
+// What no one sees in a file is spelled out in the English line, whose bytes are those the judges
+// give: a leading byte-order mark (EF BB BF, drawn from code page 866 as я╗┐) is explained, and
+// byte 255, code page 866's no-break space, spelled out.
+test('Invisible bytes in the English line', async () => {
+  await setOptions(kForms[0]);
+  const rows = [
+    { output: '\\xef\\xbb\\xbf3', answer: '3',
+      english: 'PE Presentation error: A real number expected instead of "я╗┐3" \u2014 output.txt starts with a ' +
+               'byte-order mark (bytes EF BB BF, shown here as я╗┐), which the checker reads as part of its first token' },
+    { output: '3', answer: '\\xef\\xbb\\xbf3',
+      english: 'Failure on the jury\'s side: PE A real number expected instead of "я╗┐3" (answer.txt) \u2014 answer.txt ' +
+               'starts with a byte-order mark (bytes EF BB BF, shown here as я╗┐), which the checker reads as part of its first token' },
+    { output: '3\\xff', answer: '3', english: 'PE Presentation error: A real number expected instead of "3\\u00A0"' },
+  ];
+  for (const row of rows) {
+    const runs = (await page.evaluate(kRead)).runs;
+    await page.evaluate(`(() => {
+      document.getElementById('output').value = ${JSON.stringify(row.output)};
+      document.getElementById('answer').value = ${JSON.stringify(row.answer)};
+      document.getElementById('check').click();
+    })()`);
+    await waitForRun(page, runs);
+    assert.equal(await page.evaluate(`document.getElementById('english').textContent`), row.english);
+  }
+});
+
+// The page's link gives the same run, a chosen file's bytes spelled with escapes.
+test('Copy link', async () => {
+  const c = cases.find((row) => row.name === 'ControlBytesInTheToken');
+  const form = kForms[3];
+  await setOptions(form);
+  await page.evaluate(`document.getElementById('escapes').click()`);  // off: the link turns it on
+  const expected = await runExecutable(executable, c, form);
+  await shown(await chooseFiles(c));
+  await page.evaluate(`document.getElementById('copy-link').click()`);
+  await page.waitFor(`document.getElementById('link-note').textContent !== ''`);
+  const link = await page.evaluate(`document.getElementById('link').value`);
+  const linked = await browser.open(link);
+  const fromFile = page;
+  try {
+    page = linked;
+    const seen = await shown(0);
+    assert.deepEqual(seen, expected, describe(seen) + ' against ' + describe(expected));
+  } finally {
+    page = fromFile;
+    await page.evaluate(`['input', 'output', 'answer'].forEach((id) => document.getElementById(id + '-forget').click())`);
+  }
 });
