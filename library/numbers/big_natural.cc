@@ -112,7 +112,8 @@ uint64_t BigNatural::Saturated(uint64_t limit) const {
   if (limbs_.size() > 3) return limit;
   uint64_t value = 0;
   for (size_t i = limbs_.size(); i-- > 0;) {
-    if (value > (limit - limbs_[i]) / kBase) return limit;
+    // A limb above the limit alone, or one that would carry the value past it.
+    if (limbs_[i] > limit || value > (limit - limbs_[i]) / kBase) return limit;
     value = value * kBase + limbs_[i];
   }
   return std::min(value, limit);
