@@ -180,6 +180,16 @@ void ExpectAsTheOracle(const Row& row) {
   EXPECT_LE(allowed.size(), kShownBytes);
   EXPECT_TRUE(Shows(difference, exact.difference));
   EXPECT_TRUE(Shows(allowed, exact.allowed));
+  // And as one message shows them, in one notation.
+  const DifferenceTexts texts =
+      DifferenceAndAllowedTexts(output, answer, tolerance, applied, kShownBytes);
+  EXPECT_TRUE(Shows(texts.difference, exact.difference));
+  EXPECT_TRUE(Shows(texts.allowed, exact.allowed));
+  if (texts.difference != "0" && texts.allowed != "0") {
+    EXPECT_EQ(texts.difference.find('e') == std::string::npos,
+              texts.allowed.find('e') == std::string::npos)
+        << texts.difference << ", " << texts.allowed;
+  }
 }
 
 // The rows of the issue that found exponents wrapping round modulo 2^64, as they were met.

@@ -46,27 +46,36 @@ std::string CutText(std::string text, size_t max_bytes) {
   return text;
 }
 
-// Plain positional notation for 10^-6 <= value < 10^21 when it fits whole; otherwise
-// d.ddd...e±N, its digits cut (and marked) to fit.
-std::string FormatRuns(const Runs& runs, const ExponentMap& map, size_t max_bytes) {
-  if (runs.IsZero()) return CutText("0", max_bytes);
+// Whether `runs` fit plain positional notation, 10^-6 <= value < 10^21 written whole (a zero
+// is written "0" in either notation).
+bool Positional(const Runs& runs, const ExponentMap& map, size_t max_bytes) {
+  if (runs.IsZero()) return true;
   const int64_t count = runs.Count();
   const int64_t magnitude = map.Saturated(runs.magnitude);
+  if (magnitude < -5 || magnitude > 21) return false;
+  const int64_t length = magnitude <= 0      ? 2 - magnitude + count
+                         : magnitude < count ? count + 1
+                                             : magnitude;
+  return length <= static_cast<int64_t>(std::min<uint64_t>(max_bytes, uint64_t{1} << 40));
+}
+
+// In plain positional notation when `positional` (as Positional found it); otherwise
+// d.ddd...e±N, its digits cut (and marked) to fit.
+std::string FormatRuns(const Runs& runs, const ExponentMap& map, size_t max_bytes,
+                       bool positional) {
+  if (runs.IsZero()) return CutText("0", max_bytes);
+  const int64_t count = runs.Count();
   const auto budget = static_cast<int64_t>(std::min<uint64_t>(max_bytes, uint64_t{1} << 40));
   std::string text;
-  if (magnitude >= -5 && magnitude <= 21) {
-    const int64_t length = magnitude <= 0      ? 2 - magnitude + count
-                           : magnitude < count ? count + 1
-                                               : magnitude;
-    if (length <= budget) {
-      if (magnitude <= 0) text.append("0.").append(static_cast<size_t>(-magnitude), '0');
-      for (int64_t i = 0; i < count; ++i) {
-        if (i == magnitude && magnitude > 0) text += '.';
-        text += runs.Digit(i);
-      }
-      if (magnitude > count) text.append(static_cast<size_t>(magnitude - count), '0');
-      return text;
+  if (positional) {
+    const int64_t magnitude = map.Saturated(runs.magnitude);
+    if (magnitude <= 0) text.append("0.").append(static_cast<size_t>(-magnitude), '0');
+    for (int64_t i = 0; i < count; ++i) {
+      if (i == magnitude && magnitude > 0) text += '.';
+      text += runs.Digit(i);
     }
+    if (magnitude > count) text.append(static_cast<size_t>(magnitude - count), '0');
+    return text;
   }
   const std::string exponent = ExponentText(map, runs.magnitude - 1);
   const int64_t whole = count + (count > 1 ? 1 : 0) + static_cast<int64_t>(exponent.size());
@@ -157,33 +166,79 @@ Runs DifferenceRuns(const Exact& s, const Exact& a, const ExponentMap& map) {
 
 }  // namespace decimal_internal
 
+namespace decimal_internal {
+namespace {
+
+// The allowed difference of `kind` as runs of digits, its sign apart ("-" for a negative ε).
+struct AllowedRuns {
+  ExactSet set;
+  Runs runs;
+  std::string sign;
+};
+
+AllowedRuns ReadAllowed(const DecimalParts& answer, const DecimalTolerance& tolerance,
+                        ToleranceKind kind) {
+  AllowedRuns allowed;
+  ExactSet& set = allowed.set;
+  set.Read(kAnswer, answer);
+  const bool absolute = kind == ToleranceKind::kAbsolute;
+  if (absolute ? tolerance.has_absolute : tolerance.has_relative) {
+    ReadTolerance(set, absolute ? kAbsolute : kRelative,
+                  absolute ? tolerance.absolute : tolerance.relative);
+  }
+  set.Finish();
+  const Slot slot = absolute ? kAbsolute : kRelativeAllowed;
+  if (!set.Present(slot)) return allowed;
+  const Exact& value = set.Value(slot);
+  if (value.negative && !value.IsZero()) allowed.sign = "-";
+  allowed.runs = RunsOf(value);
+  return allowed;
+}
+
+std::string AllowedTextOf(const AllowedRuns& allowed, size_t max_bytes, bool positional) {
+  return CutText(allowed.sign + FormatRuns(allowed.runs, allowed.set.Map(),
+                                           max_bytes - allowed.sign.size(), positional),
+                 max_bytes);
+}
+
+bool Positional(const AllowedRuns& allowed, size_t max_bytes) {
+  return Positional(allowed.runs, allowed.set.Map(), max_bytes - allowed.sign.size());
+}
+
+}  // namespace
+}  // namespace decimal_internal
+
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,
                            size_t max_bytes) {
   namespace exact = decimal_internal;
   const exact::ExactSet set = exact::ReadPair(output, answer);
-  return exact::FormatRuns(
-      exact::DifferenceRuns(set.Value(exact::kOutput), set.Value(exact::kAnswer), set.Map()),
-      set.Map(), max_bytes);
+  const exact::Runs runs =
+      exact::DifferenceRuns(set.Value(exact::kOutput), set.Value(exact::kAnswer), set.Map());
+  return exact::FormatRuns(runs, set.Map(), max_bytes,
+                           exact::Positional(runs, set.Map(), max_bytes));
 }
 
 std::string AllowedText(const DecimalParts& answer, const DecimalTolerance& tolerance,
                         ToleranceKind kind, size_t max_bytes) {
   namespace exact = decimal_internal;
-  exact::ExactSet set;
-  set.Read(exact::kAnswer, answer);
-  const bool absolute = kind == ToleranceKind::kAbsolute;
-  if (absolute ? tolerance.has_absolute : tolerance.has_relative) {
-    exact::ReadTolerance(set, absolute ? exact::kAbsolute : exact::kRelative,
-                         absolute ? tolerance.absolute : tolerance.relative);
-  }
-  set.Finish();
-  const exact::Slot slot = absolute ? exact::kAbsolute : exact::kRelativeAllowed;
-  if (!set.Present(slot)) return exact::CutText("0", max_bytes);
-  const exact::Exact& value = set.Value(slot);
-  const std::string sign = value.negative && !value.IsZero() ? "-" : "";
-  return exact::CutText(
-      sign + exact::FormatRuns(exact::RunsOf(value), set.Map(), max_bytes - sign.size()),
-      max_bytes);
+  const exact::AllowedRuns allowed = exact::ReadAllowed(answer, tolerance, kind);
+  return exact::AllowedTextOf(allowed, max_bytes, exact::Positional(allowed, max_bytes));
+}
+
+DifferenceTexts DifferenceAndAllowedTexts(const DecimalParts& output, const DecimalParts& answer,
+                                          const DecimalTolerance& tolerance, ToleranceKind kind,
+                                          size_t max_bytes) {
+  namespace exact = decimal_internal;
+  const exact::ExactSet set = exact::ReadPair(output, answer);
+  const exact::Runs runs =
+      exact::DifferenceRuns(set.Value(exact::kOutput), set.Value(exact::kAnswer), set.Map());
+  const exact::AllowedRuns allowed = exact::ReadAllowed(answer, tolerance, kind);
+  const bool positional =
+      exact::Positional(runs, set.Map(), max_bytes) && exact::Positional(allowed, max_bytes);
+  DifferenceTexts texts;
+  texts.difference = exact::FormatRuns(runs, set.Map(), max_bytes, positional);
+  texts.allowed = exact::AllowedTextOf(allowed, max_bytes, positional);
+  return texts;
 }
 
 }  // namespace realcheck
