@@ -169,11 +169,13 @@ Runs DifferenceRuns(const Exact& s, const Exact& a, const ExponentMap& map) {
 namespace decimal_internal {
 namespace {
 
-// The allowed difference of `kind` as runs of digits, its sign apart ("-" for a negative ε).
+// The allowed difference of `kind` as runs of digits, its sign apart (a negative ε's).
 struct AllowedRuns {
   ExactSet set;
   Runs runs;
-  std::string sign;
+  bool negative = false;
+
+  size_t SignSize() const { return negative ? 1 : 0; }
 };
 
 AllowedRuns ReadAllowed(const DecimalParts& answer, const DecimalTolerance& tolerance,
@@ -190,19 +192,20 @@ AllowedRuns ReadAllowed(const DecimalParts& answer, const DecimalTolerance& tole
   const Slot slot = absolute ? kAbsolute : kRelativeAllowed;
   if (!set.Present(slot)) return allowed;
   const Exact& value = set.Value(slot);
-  if (value.negative && !value.IsZero()) allowed.sign = "-";
+  allowed.negative = value.negative && !value.IsZero();
   allowed.runs = RunsOf(value);
   return allowed;
 }
 
 std::string AllowedTextOf(const AllowedRuns& allowed, size_t max_bytes, bool positional) {
-  return CutText(allowed.sign + FormatRuns(allowed.runs, allowed.set.Map(),
-                                           max_bytes - allowed.sign.size(), positional),
-                 max_bytes);
+  std::string text;
+  if (allowed.negative) text += '-';
+  text += FormatRuns(allowed.runs, allowed.set.Map(), max_bytes - allowed.SignSize(), positional);
+  return CutText(std::move(text), max_bytes);
 }
 
 bool Positional(const AllowedRuns& allowed, size_t max_bytes) {
-  return Positional(allowed.runs, allowed.set.Map(), max_bytes - allowed.sign.size());
+  return Positional(allowed.runs, allowed.set.Map(), max_bytes - allowed.SignSize());
 }
 
 }  // namespace
