@@ -192,7 +192,7 @@ void ExpectAsTheOracle(const Row& row) {
   }
 }
 
-// The rows of the issue that found exponents wrapping round modulo 2^64, as they were met.
+// The pairs where exponents were found wrapping round modulo 2^64, as they were met.
 TEST(ExponentTest, TheWrappedExponentsAsTheOracle) {
   const Row rows[] = {
       {"OneAgainstTenToTheTwoToThe64", "1e18446744073709551616", "1", "1e-6", ""},
