@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "library/base/cxx17.h"
 #include "library/blank_scan_internal.h"
-#include "library/cxx17.h"
 
 #if REALCHECK_BLANK_SCAN_SSE2
 #include <immintrin.h>

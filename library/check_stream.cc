@@ -1,7 +1,7 @@
 #include "library/check_stream.h"
 
+#include "library/base/cxx17.h"
 #include "library/blank_scan.h"
-#include "library/cxx17.h"
 #include "library/numbers/number_text.h"
 #include "library/text/messages.h"
 #include "library/verdict.h"

@@ -1035,5 +1035,49 @@ TEST(AllowedTextTest, EpsilonOrEpsilonTimesTheAnswer) {
   }
 }
 
+// In one message the two read alike: positional when both fit it, both d.ddde±N when either
+// needs that; each alone as DifferenceText and AllowedText write it otherwise.
+TEST(DifferenceAndAllowedTextsTest, OneNotationForBoth) {
+  const struct {
+    const char* name;
+    const char* output;
+    const char* answer;
+    const char* absolute;
+    const char* relative;
+    ToleranceKind kind;
+    const char* difference;
+    const char* allowed;
+  } rows[] = {
+      {"BothPositional", "1.5", "1", "1e-6", "", kAbs, "0.5", "0.000001"},
+      {"AllowedNeedsTheExponent", "407458", "4074.57", "1e18446744073709551616", "", kAbs,
+       "4.0338343e+5", "1e+18446744073709551616"},
+      {"DifferenceNeedsTheExponent", "1e-400", "0", "1e-6", "", kAbs, "1e-400", "1e-6"},
+      {"TooSmallForPositional", "1.0000001", "1", "0.25", "", kAbs, "1e-7", "2.5e-1"},
+      {"TooLargeForPositional", "1e21", "0", "", "0.5", kRel, "1e+21", "0"},
+      {"RelativeAllowedNeedsIt", "2e30", "0.5e30", "", "1e-6", kRel, "1.5e+30", "5e+23"},
+      {"AZeroDifferenceAsItIs", "1e-400", "1e-400", "1e-400", "", kAbs, "0", "1e-400"},
+      {"AZeroAllowedAsItIs", "2", "1", "0", "", kAbs, "1", "0"},
+      {"OnTheEdgesOfPositional", "100000000000000000000", "0", "0.000001", "", kAbs,
+       "100000000000000000000", "0.000001"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecimalParts output = Parts(row.output);
+    const DecimalParts answer = Parts(row.answer);
+    const DecimalTolerance tolerance = Tolerance(row.absolute, row.relative);
+    const DifferenceTexts texts =
+        DifferenceAndAllowedTexts(output, answer, tolerance, row.kind, 200);
+    EXPECT_EQ(texts.difference, row.difference);
+    EXPECT_EQ(texts.allowed, row.allowed);
+    // The same values as each text alone gives (equal: within ε = 0 of each other).
+    EXPECT_TRUE(
+        support::OracleCompareHuge(texts.difference, DifferenceText(output, answer, 200), "0", "")
+            .accepted);
+    EXPECT_TRUE(support::OracleCompareHuge(texts.allowed,
+                                           AllowedText(answer, tolerance, row.kind, 200), "0", "")
+                    .accepted);
+  }
+}
+
 }  // namespace
 }  // namespace realcheck

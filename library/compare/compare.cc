@@ -292,8 +292,9 @@ void Comparison::AppendToken(const std::string& name, std::string_view token, bo
 
 void Comparison::AppendNumbers(const DecimalParts& output, const DecimalParts& answer,
                                const DecimalDecision& decision) {
-  message_ += "  difference " + DifferenceText(output, answer, kShownBytes) + ", allowed " +
-              AllowedText(answer, options_.tolerance, decision.applied, kShownBytes) + " by the " +
+  const DifferenceTexts texts =
+      DifferenceAndAllowedTexts(output, answer, options_.tolerance, decision.applied, kShownBytes);
+  message_ += "  difference " + texts.difference + ", allowed " + texts.allowed + " by the " +
               ToleranceName(decision.applied) + " tolerance\n";
 }
 

@@ -186,6 +186,16 @@ std::string DifferenceText(const DecimalParts& output, const DecimalParts& answe
 std::string AllowedText(const DecimalParts& answer, const DecimalTolerance& tolerance,
                         ToleranceKind kind, size_t max_bytes);
 
+// DifferenceText and AllowedText for one message, in one notation, so that the two read alike:
+// positional when each would be alone, otherwise both d.ddde±N (a zero is "0" in either).
+struct DifferenceTexts {
+  std::string difference;
+  std::string allowed;
+};
+DifferenceTexts DifferenceAndAllowedTexts(const DecimalParts& output, const DecimalParts& answer,
+                                          const DecimalTolerance& tolerance, ToleranceKind kind,
+                                          size_t max_bytes);
+
 }  // namespace realcheck
 
 #endif  // REALCHECK_LIBRARY_NUMBERS_DECIMAL_H_

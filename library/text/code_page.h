@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/cxx17.h"
+#include "library/base/cxx17.h"
 #include "library/text/short_text.h"
 
 namespace realcheck {

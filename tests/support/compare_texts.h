@@ -33,6 +33,12 @@ inline std::string Numbers(const std::string& difference, const std::string& all
   return "  difference " + difference + ", allowed " + allowed + " by the " + kind + " tolerance\n";
 }
 
+// The end of that line after a difference cut short: its mark, its exponent ("e+21"), the rest.
+inline std::string NumbersAfterCut(const std::string& exponent, const std::string& allowed,
+                                   const std::string& kind) {
+  return "\xE2\x80\xA6" + exponent + ", allowed " + allowed + " by the " + kind + " tolerance\n";
+}
+
 inline std::string Tokens(uint64_t n) {
   return std::to_string(n) + (n == 1 ? " token" : " tokens");
 }

@@ -1,8 +1,8 @@
 // What lets the library compile as C++17 too: judges compile the output_validator folder's one
 // source with their own flags, and older build steps pass -std=gnu++17. Under C++20 each name
 // is the keyword or type it stands for.
-#ifndef REALCHECK_LIBRARY_CXX17_H_
-#define REALCHECK_LIBRARY_CXX17_H_
+#ifndef REALCHECK_LIBRARY_BASE_CXX17_H_
+#define REALCHECK_LIBRARY_BASE_CXX17_H_
 
 #if __cplusplus >= 202002L
 #define REALCHECK_CONSTINIT constinit
@@ -23,4 +23,4 @@ using Utf8Char = char;
 
 }  // namespace realcheck
 
-#endif  // REALCHECK_LIBRARY_CXX17_H_
+#endif  // REALCHECK_LIBRARY_BASE_CXX17_H_
