@@ -165,6 +165,12 @@ inline std::string CmsAdminLine(const ExpectedVerdict& v) {
   return CmsAdminLine(v, EnglishLine(v));
 }
 
+// The CMS checker's English for a correct output that does not exist, whose Russian words are
+// those of an empty one: the file named does not exist.
+inline std::string CmsMissingFileEnglish(std::string_view name) {
+  return "Failure on the jury's side: The file does not exist (" + std::string(name) + ")";
+}
+
 // Standard output: the outcome on a decision, nothing on a failure.
 inline std::string CmsOutcome(const ExpectedVerdict& v) {
   if (v.code == kFailure) return "";
