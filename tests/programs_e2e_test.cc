@@ -237,6 +237,9 @@ struct WriteFailureRun {
   std::string err;     // standard error, whole
   bool posix_only = false;
   std::string link = {};  // when set, the folder's judgemessage.txt is a symbolic link to it
+  std::optional<rlim_t> open_files = std::nullopt;
+  std::optional<rlim_t> file_size = std::nullopt;
+  bool leaves_message = false;  // the part written before the fault stays
 };
 
 void PrintTo(const WriteFailureRun& run, std::ostream* os) { *os << run.name; }
@@ -254,7 +257,25 @@ std::vector<WriteFailureRun> FeedbackRuns() {
       "DiskFull", {Folder("fb")},
       "fb",       "Failure: cannot write fb/judgemessage.txt: the disk is full.\n",
       true,       "/dev/full"};
+  // The answer takes the last descriptor the limit leaves.
+  WriteFailureRun no_descriptor = {
+      "TooManyOpenFiles",
+      {Folder("fb")},
+      "fb",
+      "Failure: cannot write fb/judgemessage.txt: too many open files.\n",
+      true};
+  no_descriptor.open_files = 4;
+  WriteFailureRun too_large = {
+      "FileTooLarge",
+      {Folder("fb")},
+      "fb",
+      "Failure: cannot write fb/judgemessage.txt: the file is too large.\n",
+      true};
+  too_large.file_size = 8;
+  too_large.leaves_message = true;
   return {
+      no_descriptor,
+      too_large,
       {"NoSuchFolder",
        {},
        "nofb",
@@ -292,6 +313,7 @@ TEST_P(FeedbackWriteTest, Reason) {
   ASSERT_TRUE(MakeEntries(dir, row.entries, expected));
   ASSERT_TRUE(dir.WriteFile("ans.txt", "1\n") && dir.WriteFile("out.txt", "1\n"));
   expected.insert({"ans.txt", "out.txt"});
+  if (row.leaves_message) expected.insert(row.target + "/judgemessage.txt");
   if (!row.link.empty()) {
     ASSERT_EQ(symlink(row.link.c_str(), dir.Path(row.target + "/judgemessage.txt").c_str()), 0);
     expected.insert(row.target + "/judgemessage.txt");
@@ -299,6 +321,8 @@ TEST_P(FeedbackWriteTest, Reason) {
   Launch launch;
   launch.folder = dir.path();
   launch.in = FromFile("out.txt");
+  launch.open_files = row.open_files;
+  launch.file_size = row.file_size;
   const RunResult run =
       RunProgram(CommandOf(ComparePath(), {"in.txt", "ans.txt", row.target}), launch);
   ASSERT_TRUE(Ended(run));
