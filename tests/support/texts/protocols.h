@@ -147,8 +147,9 @@ inline std::string CmsText(std::string_view cp866) {
   return out;
 }
 
-// Whether UTF-8 text holds nothing CMS refuses: no control character, no code point from U+007F
-// to U+00BF (whose UTF-8 forms all begin with the byte C2). Line ends are checked apart.
+// Whether UTF-8 text holds nothing CMS refuses: no control character (U+0000 to U+001F, U+007F),
+// no code point from U+0080 to U+00BF (whose UTF-8 forms all begin with the byte C2). Line ends
+// are checked apart.
 inline bool CmsAcceptsLine(std::string_view utf8) {
   for (char ch : utf8) {
     const auto byte = static_cast<uint8_t>(ch);
