@@ -307,6 +307,9 @@ class FeedbackWriteTest : public ::testing::TestWithParam<WriteFailureRun> {};
 TEST_P(FeedbackWriteTest, Reason) {
   const WriteFailureRun& row = GetParam();
   if (row.posix_only && TargetIsWindows()) GTEST_SKIP() << "a POSIX file-system case";
+#ifdef REALCHECK_SANITIZED_PROGRAMS
+  if (row.open_files) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
+#endif
   TempDir dir("write-failure");
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected;

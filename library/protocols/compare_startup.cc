@@ -32,8 +32,8 @@ constexpr std::string_view kCompareUsage =
     "       realcheck-compare --help | --version\n"
     "ARGUMENTS: case_sensitive, space_change_sensitive, float_tolerance E,\n"
     "           float_absolute_tolerance E, float_relative_tolerance E\n";
-constexpr std::string_view kCmsUsage =
-    "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
+constexpr std::string_view kCmsCommandLine =
+    "checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
 constexpr std::string_view kCmsOptions = "       checker --arguments | --help | --version\n";
 constexpr std::string_view kVersionLine = "realcheck-compare " REALCHECK_VERSION "\n";
 // How the comparison's messages name the two files, in every protocol.
@@ -145,8 +145,8 @@ std::string_view ToleranceKind(std::string_view argument) {
   return {};
 }
 
-// The line that names the built-in arguments, each tolerance's ε among them; empty when no
-// tolerance is among them. Good arguments are known: each tolerance is followed by its ε.
+// Each built-in tolerance's ε with its kind; empty when there is none. The arguments are good
+// ones, checked when the checker was written: each tolerance is followed by its ε.
 std::string EpsilonsOf(const std::vector<std::string>& arguments) {
   std::string epsilons;
   for (size_t i = 0; i + 1 < arguments.size(); ++i) {
@@ -159,6 +159,7 @@ std::string EpsilonsOf(const std::vector<std::string>& arguments) {
   return epsilons;
 }
 
+// The line that names the built-in arguments and each ε among them.
 std::string BuiltInLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return "Built-in arguments: none.";
   const std::string epsilons = EpsilonsOf(arguments);
@@ -179,7 +180,7 @@ void RunCmsOption(const std::vector<std::string>& built_in) {
   if (option == kArguments) WriteOut(JoinedArguments(built_in) + "\n");
   if (option == kVersion) WriteOut(std::string(kVersionLine));
   if (option == kHelp) {
-    WriteOut("U" + std::string(kCmsUsage.substr(1)) + "\n" + std::string(kCmsOptions) +
+    WriteOut("Usage: " + std::string(kCmsCommandLine) + "\n" + std::string(kCmsOptions) +
              "A CMS checker written by realcheck-compare " REALCHECK_VERSION
              ", which compares as its\n"
              "built-in arguments say; --arguments prints them.\n" +
@@ -192,7 +193,8 @@ void RunCmsOption(const std::vector<std::string>& built_in) {
   const int count = platform::ArgumentCount();
   const bool task_type = count == 4 && (Argument(4) == "batch" || Argument(4) == "outputonly");
   if (count != 3 && !task_type) {
-    CarryOutCompareCms(JuryFailure(std::string(kCmsUsage) + "\n" + BuiltInLine(built_in)));
+    CarryOutCompareCms(
+        JuryFailure("usage: " + std::string(kCmsCommandLine) + "\n" + BuiltInLine(built_in)));
   }
   compare::CompareOptions options;
   std::string error;
@@ -304,8 +306,10 @@ void RunCompare(int argc, char** argv) {
   if (platform::ArgumentCount() >= 1) {
     const std::string first = Argument(1);
     if (first == kWriteCmsChecker) WriteCmsChecker();
-    if (platform::ArgumentCount() == 1 && first == kHelp) WriteOut(std::string(kCompareUsage));
-    if (platform::ArgumentCount() == 1 && first == kVersion) WriteOut(std::string(kVersionLine));
+    if (first == kHelp || first == kVersion) {
+      if (platform::ArgumentCount() > 1) Refuse(first + " takes no other argument.");
+      WriteOut(std::string(first == kHelp ? kCompareUsage : kVersionLine));
+    }
     if (first.compare(0, 2, "--") == 0) {
       Refuse("unknown option " + ShownText(first, ShownForm::kConsole) + ".\n" +
              std::string(kCompareUsage.substr(0, kCompareUsage.size() - 1)));
