@@ -416,7 +416,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "unknown option --frobnicate"},
         UsageRun{"WriterWithoutChecker", {"--write-cms-checker"}, kFailure, "", kUsageLine},
-        UsageRun{"Help", {"--help"}, 0, "Usage: realcheck-compare", ""}),
+        UsageRun{"Help", {"--help"}, 0, "Usage: realcheck-compare", ""},
+        // The generated folder's compile carries the same version as the build.
+        UsageRun{"Version", {"--version"}, 0, "realcheck-compare " REALCHECK_VERSION "\n", ""},
+        UsageRun{"VersionWithMore",
+                 {"--version", "x"},
+                 kFailure,
+                 "",
+                 "--version takes no other argument"}),
     [](const auto& row) { return row.param.name; });
 
 // ---- On a terminal: one coloured line, the verdict and the message's first line.
