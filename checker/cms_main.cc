@@ -1,4 +1,4 @@
-// The real-answer checker as the checker of a CMS task (Batch, OutputOnly or both in one).
+// The real-answer checker as the checker of a CMS task ("Batch", "Output only" or both in one).
 #include "library/protocols/cms_startup.h"
 #include "library/real_answer.h"
 

@@ -44,22 +44,9 @@ if(CMAKE_STRIP)
 endif()
 
 if(WIN32)
-  # The README whose first commands are those of a Debian machine starts, in the .zip, with the
-  # commands of the unpacked folder.
-  set(first_commands_file ${PROJECT_SOURCE_DIR}/cmake/windows/first-commands.md)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md
-                                                                ${first_commands_file})
-  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-  file(READ ${first_commands_file} first_commands)
-  string(FIND "${readme}" "```sh\n" start)
-  string(FIND "${readme}" "`realcheck` is released" end)
-  if(start LESS 0 OR end LESS start)
-    message(FATAL_ERROR "README.md no longer starts with its commands and their paragraph")
-  endif()
-  string(SUBSTRING "${readme}" 0 ${start} before)
-  string(SUBSTRING "${readme}" ${end} -1 after)
-  file(WRITE ${PROJECT_BINARY_DIR}/packaging/README.md "${before}${first_commands}${after}")
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.md DESTINATION ${realcheck_doc_dir})
+  # The .zip's README is its own: the folder's programs, commands and paths, where the sources'
+  # speaks of a Debian machine and a build.
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/windows/README.md DESTINATION ${realcheck_doc_dir})
   foreach(document IN LISTS realcheck_documents)
     get_filename_component(folder ${document} DIRECTORY)
     install(FILES ${PROJECT_SOURCE_DIR}/${document} DESTINATION ${realcheck_doc_dir}/${folder})
@@ -231,6 +218,9 @@ else()
          "Released under the MIT licence.")
   # The executables are static: they need no other package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  # What the steps beside the programs run: the folders' build scripts a compiler, where the
+  # judge has none, and DOMjudge's default comparison program a zip of its folder.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "g++ | clang, zip")
 endif()
 
 include(CPack)

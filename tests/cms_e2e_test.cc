@@ -113,6 +113,13 @@ std::vector<CmsRun> ProtocolRuns() {
   CmsRun closed_output{"ClosedStandardOutput", all, kArgs, Accepted()};
   closed_output.out = Closed();
   closed_output.posix_only = true;
+  // It reads as empty, so the Russian words are those of a file that ends at once; the English
+  // says that it does not exist.
+  CmsRun missing_correct{"MissingCorrectOutput",
+                         {File("in.txt", "3\n"), File("out.txt", "2")},
+                         kArgs,
+                         Failure(WithName(kUnexpectedEnd, "ans.txt"))};
+  missing_correct.english = CmsMissingFileEnglish("ans.txt");
   return {
       {"MissingContestantOutput",
        {File("in.txt", "3\n"), File("ans.txt", "2")},
@@ -122,8 +129,9 @@ std::vector<CmsRun> ProtocolRuns() {
        {File("in.txt", "3\n")},
        kArgs,
        Presentation(Missing("out.txt"))},
-      {"MissingCorrectOutput",
-       {File("in.txt", "3\n"), File("out.txt", "2")},
+      missing_correct,
+      {"EmptyCorrectOutput",
+       {File("in.txt", "3\n"), File("ans.txt", " \n"), File("out.txt", "2")},
        kArgs,
        Failure(WithName(kUnexpectedEnd, "ans.txt"))},
       {"MissingInputChangesNothing",

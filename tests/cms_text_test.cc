@@ -16,7 +16,8 @@ std::string CmsOf(std::string_view cp866) {
   return std::string(line.view());
 }
 
-// Whether UTF-8 text holds only what CMS accepts: no control character, nothing in U+007F..U+00BF.
+// Whether UTF-8 text holds only what CMS accepts: no control character (U+0000 to U+001F, U+007F),
+// nothing in U+0080..U+00BF.
 bool CmsAccepts(const std::string& utf8) {
   for (char c : utf8) {
     const auto byte = static_cast<uint8_t>(c);

@@ -464,7 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "unknown option --frobnicate"},
         UsageRun{"WriterWithoutChecker", {"--write-cms-checker"}, kFailure, "", kUsageLine},
-        UsageRun{"Help", {"--help"}, 0, "Usage: realcheck-compare", ""}),
+        UsageRun{"Help", {"--help"}, 0, "Usage: realcheck-compare", ""},
+        // The generated folder's compile carries the same version as the build.
+        UsageRun{"Version", {"--version"}, 0, "realcheck-compare " REALCHECK_VERSION "\n", ""},
+        UsageRun{"VersionWithMore",
+                 {"--version", "x"},
+                 kFailure,
+                 "",
+                 "--version takes no other argument"}),
     [](const auto& row) { return row.param.name; });
 
 // ---- On a terminal: one coloured line, the verdict and the message's first line.
@@ -526,7 +533,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   kFailure,
                                   "Failure",
                                   "\x1b[93m",
-                                  "Failure: cannot write nofb/judgemessage.txt."}),
+                                  "Failure: cannot write nofb/judgemessage.txt: there is no such "
+                                  "folder."}),
     [](const auto& row) { return row.param.name; });
 
 // ---- The CMS checker with its arguments built in.
@@ -618,7 +626,8 @@ std::vector<CmsRun> CmsRuns() {
   other.push_back("other");
   const std::string usage =
       "ADMIN_MESSAGE: Failure: usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT "
-      "[batch|outputonly]\n";
+      "[batch|outputonly] | Built-in arguments: float_tolerance 1e-6 (absolute and relative "
+      "\xCE\xB5 = 1e-6).\n";
   return {
       {"Accepted", tolerance, entries("0.7 1\n", "0.7000007 1.000001"), files, 0, "1.0\n",
        "translate:success", ""},

@@ -44,7 +44,8 @@ std::vector<TerminalRun> Runs() {
        Accepted()},
       {"CmsWrongAnswer", false, "1.5", "2", 0, "translate:wrong\n" + CmsAdminLine(wrong) + "\n",
        wrong},
-      {"CmsFailWithoutBell", false, "2", "", kFailure, CmsAdminLine(failure) + "\n", failure},
+      {"CmsFailWithoutBell", false, "2", "", kFailure,
+       CmsAdminLine(failure, CmsMissingFileEnglish("ans.txt")) + "\n", failure},
   };
 }
 

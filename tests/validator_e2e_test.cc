@@ -239,6 +239,21 @@ TEST_P(ValidatorProtocolTest, Run) { Check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Validator, ValidatorProtocolTest, ::testing::ValuesIn(ProtocolRuns()),
                          [](const auto& row) { return row.param.name; });
 
+// The version alone, as the build and the generated folder's own compile give it: both carry the
+// project's one version string.
+TEST(ValidatorOptionTest, VersionAlone) {
+  TempDir dir("validator");
+  ASSERT_TRUE(dir.ok());
+  Launch launch;
+  launch.folder = dir.path();
+  const RunResult run = RunProgram(Validator({"--version"}), launch);
+  ASSERT_TRUE(Ended(run));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "realcheck-validator " REALCHECK_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.List(), std::set<std::string>{});
+}
+
 // A folder the validator may not write in, as an unprivileged user: as root the run is made as
 // `nobody`, since root writes wherever it likes.
 TEST(ValidatorPermissionTest, ReadOnlyFeedbackFolder) {

@@ -2,6 +2,8 @@
 #ifndef REALCHECK_LIBRARY_PLATFORM_COMMAND_LINE_H_
 #define REALCHECK_LIBRARY_PLATFORM_COMMAND_LINE_H_
 
+#include <string_view>
+
 #include "library/platform/native.h"
 #include "library/text/short_text.h"
 
@@ -21,6 +23,11 @@ ShortText ArgumentText(int i);
 
 // Whether argument i is the empty word.
 bool ArgumentIsEmpty(int i);
+
+// Whether the command line is `word` alone, as an option such as --help is given.
+inline bool OnlyArgumentIs(std::string_view word) {
+  return ArgumentCount() == 1 && ArgumentText(1).view() == word;
+}
 
 }  // namespace realcheck::platform
 

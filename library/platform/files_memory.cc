@@ -73,6 +73,13 @@ OpenedFile OpenForReading(const NativeChar* path) {
   return {.failure = OpenFailure::kMissing};
 }
 
+bool FileIsMissing(const NativeChar* path) {
+  for (size_t i = 0; i < served_count; ++i) {
+    if (served[i].name == std::string_view(path)) return false;
+  }
+  return true;
+}
+
 intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
   Open& open = open_files[file];
   const size_t left = open.file->size - open.position;
@@ -91,11 +98,17 @@ FileHandle StandardInputFile() { return kNoFile; }
 
 bool WriteStandardOutput(const void* /*data*/, size_t /*size*/) { return true; }
 
-bool WriteNewFile(const NativeChar* /*path*/, const void* data, size_t size) {
+// The memory side has no system codes: its one fault is its own.
+WriteFailure WriteFailureOf(uint32_t /*system_code*/) { return WriteFailure::kOther; }
+
+bool WriteNewFile(const NativeChar* /*path*/, const void* data, size_t size, WriteFault& fault) {
   result_written = true;
   result_size = 0;
   // More than the capture holds fails as a full disk would.
-  if (size > sizeof(result_bytes)) return false;
+  if (size > sizeof(result_bytes)) {
+    fault = {WriteFailure::kDiskFull, 0};
+    return false;
+  }
   std::memcpy(result_bytes, data, size);
   result_size = size;
   return true;

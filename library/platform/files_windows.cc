@@ -66,12 +66,22 @@ OpenedFile Failed(DWORD error) {
   return failed;
 }
 
-bool WriteAll(HANDLE file, const void* data, size_t size) {
+WriteFault FaultOf(DWORD error) { return {WriteFailureOf(error), error}; }
+
+// A write that takes nothing reports no error: the device is full.
+bool WriteAll(HANDLE file, const void* data, size_t size, WriteFault& fault) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     DWORD count = 0;
     const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!WriteFile(file, p, wanted, &count, nullptr) || count == 0) return false;
+    if (!WriteFile(file, p, wanted, &count, nullptr)) {
+      fault = FaultOf(GetLastError());
+      return false;
+    }
+    if (count == 0) {
+      fault = FaultOf(ERROR_DISK_FULL);
+      return false;
+    }
     p += count;
     size -= count;
   }
@@ -94,6 +104,11 @@ OpenedFile OpenForReading(const NativeChar* path) {
   return opened;
 }
 
+bool FileIsMissing(const NativeChar* path) {
+  if (GetFileAttributesW(OpenablePath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  return Failed(GetLastError()).failure == OpenFailure::kMissing;
+}
+
 intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
   DWORD count = 0;
   const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
@@ -104,14 +119,68 @@ intptr_t ReadFile(FileHandle file, void* buffer, size_t size) {
 
 void CloseFile(FileHandle file) { CloseHandle(AsHandle(file)); }
 
-bool WriteNewFile(const NativeChar* path, const void* data, size_t size) {
+WriteFailure WriteFailureOf(uint32_t system_code) {
+  switch (system_code) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return WriteFailure::kNoFolder;
+    case ERROR_DIRECTORY:
+      return WriteFailure::kNotAFolder;
+    case ERROR_ACCESS_DENIED:
+      return WriteFailure::kNoAccess;
+    case ERROR_WRITE_PROTECT:
+      return WriteFailure::kReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return WriteFailure::kDiskFull;
+    case ERROR_FILE_TOO_LARGE:
+      return WriteFailure::kTooLarge;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return WriteFailure::kNameTooLong;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return WriteFailure::kBadName;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return WriteFailure::kInUse;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return WriteFailure::kTooManyFiles;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_WRITE_FAULT:
+    case ERROR_SECTOR_NOT_FOUND:
+      return WriteFailure::kIoError;
+    default:
+      return WriteFailure::kOther;
+  }
+}
+
+bool WriteNewFile(const NativeChar* path, const void* data, size_t size, WriteFault& fault) {
   // Default security: the folder's inherited permissions, as a new file gets them anywhere.
-  HANDLE file = CreateFileW(OpenablePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  const std::wstring openable = OpenablePath(path);
+  HANDLE file = CreateFileW(openable.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool written = WriteAll(file, data, size);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // The system denies access to a folder's name as it does to a file it guards: tell them apart.
+    const DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesW(openable.c_str())
+                                                          : INVALID_FILE_ATTRIBUTES;
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    fault = folder ? WriteFault{WriteFailure::kIsFolder, error} : FaultOf(error);
+    return false;
+  }
+  const bool written = WriteAll(file, data, size, fault);
   // A close that fails (data that did not go out) is as bad as a failed write.
-  return CloseHandle(file) != 0 && written;
+  if (CloseHandle(file) == 0) {
+    if (written) fault = FaultOf(GetLastError());
+    return false;
+  }
+  return written;
 }
 
 FileHandle StandardInputFile() {
@@ -122,7 +191,9 @@ FileHandle StandardInputFile() {
 
 bool WriteStandardOutput(const void* data, size_t size) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  return output != nullptr && output != INVALID_HANDLE_VALUE && WriteAll(output, data, size);
+  WriteFault ignored;
+  return output != nullptr && output != INVALID_HANDLE_VALUE &&
+         WriteAll(output, data, size, ignored);
 }
 
 }  // namespace realcheck::platform

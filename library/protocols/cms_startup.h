@@ -1,4 +1,4 @@
-// Start-up of the checker of a CMS task (Batch, OutputOnly, or the type that serves both and
+// Start-up of the checker of a CMS task ("Batch", "Output only", or the type that serves both and
 // names which as a fourth argument):
 //   realcheck-cms INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]
 #ifndef REALCHECK_LIBRARY_CMS_STARTUP_H_

@@ -1,5 +1,6 @@
-// Text as CMS takes it from a checker: UTF-8 without control characters and without any code
-// point from U+007F to U+00BF, which make it refuse the whole evaluation. Control bytes are shown
+// Text as CMS takes it from a checker: UTF-8 without control characters (U+0000 to U+001F, and
+// U+007F) and without any code point from U+0080 to U+00BF, which make it refuse the whole
+// evaluation. Control bytes are shown
 // in caret notation as on the console; the few code page 866 characters in that range are shown
 // in plain ASCII as \u followed by their four hexadecimal digits.
 #ifndef REALCHECK_LIBRARY_CMS_TEXT_H_

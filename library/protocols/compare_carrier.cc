@@ -48,9 +48,18 @@ FeedbackFile InFolder(const platform::NativeChar* folder, std::string_view folde
   return named;
 }
 
-bool Write(const FeedbackFile& file, const std::string& bytes) {
-  return !file.path.empty() &&
-         platform::WriteNewFile(file.path.c_str(), bytes.data(), bytes.size());
+// False, with the failure's sentence, when the file cannot be written.
+bool Write(const FeedbackFile& file, const std::string& bytes, std::string& failure) {
+  platform::WriteFault fault;
+  if (!file.path.empty() &&
+      platform::WriteNewFile(file.path.c_str(), bytes.data(), bytes.size(), fault)) {
+    return true;
+  }
+  failure = "cannot write " + file.name;
+  // An empty name says why already: no file opens by it.
+  if (!file.path.empty()) failure += ": " + platform::WriteFaultWords(fault);
+  failure += ".";
+  return false;
 }
 
 // The message's first line, shown safely, its verdict's word in colour. Every message starts
@@ -123,12 +132,13 @@ void SetCompareFeedbackFolder(const platform::NativeChar* folder, std::string_vi
 
 void CarryOutCompareValidator(const CompareReport& report) {
   CompareReport carried = report;
+  std::string failure;
   // The picture first: when it cannot be written, the message says so instead.
-  if (!carried.image.empty() && !Write(judge_image_file, carried.image)) {
-    carried = JuryFailure("cannot write " + judge_image_file.name + ".");
+  if (!carried.image.empty() && !Write(judge_image_file, carried.image, failure)) {
+    carried = JuryFailure(failure);
   }
-  if (!Write(judge_message_file, carried.message)) {
-    carried = JuryFailure("cannot write " + judge_message_file.name + ".");
+  if (!Write(judge_message_file, carried.message, failure)) {
+    carried = JuryFailure(failure);
     // No file holds the message: standard error is the one place left for the jury to read it.
     if (!platform::ConsoleIsTerminal()) WriteMessageLines(carried.message);
   }

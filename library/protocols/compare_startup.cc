@@ -14,19 +14,28 @@
 #include "library/protocols/compare_carrier.h"
 #include "library/protocols/compare_text.h"
 
+#ifndef REALCHECK_VERSION
+#error "REALCHECK_VERSION names the version: the build defines it"
+#endif
+
 namespace realcheck {
 
 namespace {
 
 constexpr std::string_view kWriteCmsChecker = "--write-cms-checker";
 constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kVersion = "--version";
+constexpr std::string_view kArguments = "--arguments";
 constexpr std::string_view kCompareUsage =
     "Usage: realcheck-compare INPUT ANSWER FEEDBACK_DIR [ARGUMENTS...] < OUTPUT\n"
     "       realcheck-compare --write-cms-checker CHECKER [ARGUMENTS...]\n"
+    "       realcheck-compare --help | --version\n"
     "ARGUMENTS: case_sensitive, space_change_sensitive, float_tolerance E,\n"
     "           float_absolute_tolerance E, float_relative_tolerance E\n";
-constexpr std::string_view kCmsUsage =
-    "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
+constexpr std::string_view kCmsCommandLine =
+    "checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
+constexpr std::string_view kCmsOptions = "       checker --arguments | --help | --version\n";
+constexpr std::string_view kVersionLine = "realcheck-compare " REALCHECK_VERSION "\n";
 // How the comparison's messages name the two files, in every protocol.
 constexpr std::string_view kAnswerName = "the answer";
 constexpr std::string_view kOutputName = "the output";
@@ -118,10 +127,75 @@ CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
   CarryOutCompareValidator(Compared(answer.handle, platform::StandardInputFile(), options));
 }
 
+// The built-in arguments as they were given, blanks between them; empty when there are none.
+std::string JoinedArguments(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& argument : arguments) {
+    if (!joined.empty()) joined += ' ';
+    joined += ShownText(argument, ShownForm::kConsole);
+  }
+  return joined;
+}
+
+// Which tolerance an argument names, or nothing.
+std::string_view ToleranceKind(std::string_view argument) {
+  if (argument == "float_tolerance") return "absolute and relative";
+  if (argument == "float_absolute_tolerance") return "absolute";
+  if (argument == "float_relative_tolerance") return "relative";
+  return {};
+}
+
+// Each built-in tolerance's ε with its kind; empty when there is none. The arguments are good
+// ones, checked when the checker was written: each tolerance is followed by its ε.
+std::string EpsilonsOf(const std::vector<std::string>& arguments) {
+  std::string epsilons;
+  for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+    const std::string_view kind = ToleranceKind(arguments[i]);
+    if (kind.empty()) continue;
+    epsilons += epsilons.empty() ? "" : "; ";
+    epsilons +=
+        std::string(kind) + " \xCE\xB5 = " + ShownText(arguments[i + 1], ShownForm::kConsole);
+  }
+  return epsilons;
+}
+
+// The line that names the built-in arguments and each ε among them.
+std::string BuiltInLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return "Built-in arguments: none.";
+  const std::string epsilons = EpsilonsOf(arguments);
+  return "Built-in arguments: " + JoinedArguments(arguments) +
+         (epsilons.empty() ? "" : " (" + epsilons + ")") + ".";
+}
+
+[[noreturn]] void WriteOut(const std::string& text) {
+  platform::WriteStandardOutput(text.data(), text.size());
+  platform::EndProcess(0);
+}
+
+// The checker's own options, each alone on its command line: CMS always passes three or four
+// file names.
+void RunCmsOption(const std::vector<std::string>& built_in) {
+  if (platform::ArgumentCount() != 1) return;
+  const std::string option = Argument(1);
+  if (option == kArguments) WriteOut(JoinedArguments(built_in) + "\n");
+  if (option == kVersion) WriteOut(std::string(kVersionLine));
+  if (option == kHelp) {
+    WriteOut("Usage: " + std::string(kCmsCommandLine) + "\n" + std::string(kCmsOptions) +
+             "A CMS checker written by realcheck-compare " REALCHECK_VERSION
+             ", which compares as its\n"
+             "built-in arguments say; --arguments prints them.\n" +
+             BuiltInLine(built_in) + "\n");
+  }
+}
+
 [[noreturn]] void RunCms(const std::vector<std::string>& built_in) {
+  RunCmsOption(built_in);
   const int count = platform::ArgumentCount();
   const bool task_type = count == 4 && (Argument(4) == "batch" || Argument(4) == "outputonly");
-  if (count != 3 && !task_type) CarryOutCompareCms(JuryFailure(kCmsUsage));
+  if (count != 3 && !task_type) {
+    CarryOutCompareCms(
+        JuryFailure("usage: " + std::string(kCmsCommandLine) + "\n" + BuiltInLine(built_in)));
+  }
   compare::CompareOptions options;
   std::string error;
   if (!ReadOptions(built_in, options, error)) {
@@ -144,7 +218,13 @@ CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
     CarryOutCompareCms(
         JuryFailure(OpenFailureSentence("the contestant's output", ArgumentName(3), output)));
   }
-  CarryOutCompareCms(Compared(answer.handle, output.handle, options));
+  CompareReport report = Compared(answer.handle, output.handle, options);
+  // The administrators cannot see the checker's arguments: a message that may report a
+  // tolerance says which ε it was.
+  if (!EpsilonsOf(built_in).empty() && report.outcome != compare::CompareOutcome::kJuryFailure) {
+    report.message += BuiltInLine(built_in) + "\n";
+  }
+  CarryOutCompareCms(report);
 }
 
 [[noreturn]] void Refuse(const std::string& sentence) {
@@ -167,9 +247,8 @@ bool ReadOwnExecutable(std::string& program) {
 }
 
 // Read permission gives the run permission beside it, as the system's umask left them.
-bool MakeExecutable(const platform::NativeChar* path) {
+bool MakeExecutable(const platform::NativeChar* path, std::error_code& error) {
   namespace fs = std::filesystem;
-  std::error_code error;
   const fs::perms now = fs::status(path, error).permissions();
   if (error) return false;
   fs::perms run = fs::perms::none;
@@ -203,15 +282,17 @@ bool MakeExecutable(const platform::NativeChar* path) {
   }
   if (!FillBuiltInBlock(program, contents, error)) Refuse(error);
   const platform::NativeChar* checker = platform::NativeArgument(2);
-  if (!platform::WriteNewFile(checker, program.data(), program.size()) ||
-      !MakeExecutable(checker)) {
-    Refuse("cannot write " + ArgumentName(2) + ".");
+  platform::WriteFault fault;
+  if (!platform::WriteNewFile(checker, program.data(), program.size(), fault)) {
+    Refuse("cannot write " + ArgumentName(2) + ": " + platform::WriteFaultWords(fault) + ".");
   }
-  platform::EndProcess(0);
-}
-
-[[noreturn]] void ShowHelp() {
-  platform::WriteStandardOutput(kCompareUsage.data(), kCompareUsage.size());
+  std::error_code mode_error;
+  if (!MakeExecutable(checker, mode_error)) {
+    const auto code = static_cast<uint32_t>(mode_error.value());
+    fault = {platform::WriteFailureOf(code), code};
+    Refuse("cannot make " + ArgumentName(2) + " runnable: " + platform::WriteFaultWords(fault) +
+           ".");
+  }
   platform::EndProcess(0);
 }
 
@@ -225,7 +306,10 @@ void RunCompare(int argc, char** argv) {
   if (platform::ArgumentCount() >= 1) {
     const std::string first = Argument(1);
     if (first == kWriteCmsChecker) WriteCmsChecker();
-    if (first == kHelp) ShowHelp();
+    if (first == kHelp || first == kVersion) {
+      if (platform::ArgumentCount() > 1) Refuse(first + " takes no other argument.");
+      WriteOut(std::string(first == kHelp ? kCompareUsage : kVersionLine));
+    }
     if (first.compare(0, 2, "--") == 0) {
       Refuse("unknown option " + ShownText(first, ShownForm::kConsole) + ".\n" +
              std::string(kCompareUsage.substr(0, kCompareUsage.size() - 1)));

@@ -77,6 +77,11 @@ constexpr MessageEntry kMessages[] = {
     {Message::kUnknownCode, Cp866(u8"Неизвестный код ???"), {}, "Unknown verdict code ???", {}},
     {Message::kUsage, Cp866(u8"Программа должна запускаться с параметрами: "), {}, "Usage: ", {}},
     {Message::kUnknownArgument, Cp866(u8"Неизвестный параметр "), {}, "Unknown argument ", {}},
+    {Message::kMissingJuryFile,
+     Cp866(u8"PE Неожиданный конец файла"),
+     {},
+     "The file does not exist",
+     {}},
 };
 
 constexpr bool InOrder() {
@@ -86,7 +91,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder() && sizeof(kMessages) / sizeof(kMessages[0]) ==
-                               static_cast<size_t>(Message::kUnknownArgument) + 1,
+                               static_cast<size_t>(Message::kMissingJuryFile) + 1,
               "kMessages holds every Message, in order");
 
 const MessageEntry& EntryOf(Message message) { return kMessages[static_cast<size_t>(message)]; }

@@ -39,6 +39,9 @@ enum class Message : uint8_t {
   kUnknownCode,
   kUsage,            // the program's parameters
   kUnknownArgument,  // the argument
+  // A jury's file that does not exist: the Russian words are those of a file that ends at once,
+  // as such a file reads, and the English says what happened.
+  kMissingJuryFile,
 };
 
 // A comment: the entry, the part after its lead and the rest after its middle words.

@@ -147,8 +147,9 @@ inline std::string CmsText(std::string_view cp866) {
   return out;
 }
 
-// Whether UTF-8 text holds nothing CMS refuses: no control character, no code point from U+007F
-// to U+00BF (whose UTF-8 forms all begin with the byte C2). Line ends are checked apart.
+// Whether UTF-8 text holds nothing CMS refuses: no control character (U+0000 to U+001F, U+007F),
+// no code point from U+0080 to U+00BF (whose UTF-8 forms all begin with the byte C2). Line ends
+// are checked apart.
 inline bool CmsAcceptsLine(std::string_view utf8) {
   for (char ch : utf8) {
     const auto byte = static_cast<uint8_t>(ch);
@@ -163,6 +164,12 @@ inline std::string CmsAdminLine(const ExpectedVerdict& v, std::string_view engli
 }
 inline std::string CmsAdminLine(const ExpectedVerdict& v) {
   return CmsAdminLine(v, EnglishLine(v));
+}
+
+// The CMS checker's English for a correct output that does not exist, whose Russian words are
+// those of an empty one: the file named does not exist.
+inline std::string CmsMissingFileEnglish(std::string_view name) {
+  return "Failure on the jury's side: The file does not exist (" + std::string(name) + ")";
 }
 
 // Standard output: the outcome on a decision, nothing on a failure.
