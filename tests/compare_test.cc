@@ -354,9 +354,17 @@ struct MessageRow {
 
 class MessageTest : public testing::TestWithParam<MessageRow> {};
 
+std::string Joined(const Args& args) {
+  std::string joined;
+  for (const std::string& arg : args) joined += (joined.empty() ? "" : " ") + arg;
+  return joined;
+}
+
+// Each message ends by naming the arguments as they were given.
 TEST_P(MessageTest, SaysWhatWasFound) {
   const MessageRow& row = GetParam();
-  EXPECT_EQ(Judge(row.answer, row.output, row.args).judge_message, row.message);
+  EXPECT_EQ(Judge(row.answer, row.output, row.args).judge_message,
+            row.message + ct::Arguments(Joined(row.args)));
 }
 
 const Args kHalf = {"float_absolute_tolerance", "0.5"};
@@ -421,17 +429,57 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 2",
                    "1",
                    {},
-                   ct::EndedBefore("output", 2, {1, 3}) + ct::Has("answer", "\"2\"")},
+                   ct::EndedBefore("output", 2, {1, 3}) + ct::Has("answer", "\"2\"") +
+                       ct::TokenCounts(1, 2)},
         MessageRow{"AnswerEnded",
                    "x",
                    "x\n  y",
                    {},
-                   ct::EndedBefore("answer", 2, {2, 3}) + ct::Has("output", "\"y\"")},
+                   ct::EndedBefore("answer", 2, {2, 3}) + ct::Has("output", "\"y\"") +
+                       ct::TokenCounts(2, 1)},
         MessageRow{"OutputEmpty",
                    "",
                    " y",
                    {},
-                   ct::EndedBefore("answer", 1, {1, 2}) + ct::Has("output", "\"y\"")},
+                   ct::EndedBefore("answer", 1, {1, 2}) + ct::Has("output", "\"y\"") +
+                       ct::TokenCounts(1, 0)},
+        // Counted to the end of both files, after a rejection of another kind too.
+        MessageRow{"CountsAfterAStringDiffers",
+                   "a b c d",
+                   "x b",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"x\"") +
+                       ct::Has("answer", "\"a\"") + ct::TokenCounts(2, 4)},
+        MessageRow{"CountsAfterTheWhitespaceDiffers", "a  b\nc\n", "a b\nc d e\n", kSpace,
+                   ct::SpaceDiffers(1, {1, 3}, {1, 3}) + ct::Has("output", "\" \"") +
+                       ct::Has("answer", "\"  \"") + ct::TokenCounts(5, 3)},
+        MessageRow{"CountsAfterNumbers", "1 2 3", "1 9 3 4 5", kHalf,
+                   ct::Beyond(2) + ct::Both({1, 3}, {1, 3}) + ct::Has("output", "\"9\"") +
+                       ct::Has("answer", "\"2\"") + ct::Numbers("7", "0.5", "absolute") +
+                       ct::InAll(1, 3) + ct::TokenCounts(5, 3)},
+        // Numbers where no tolerance was given: the likely mistake named.
+        MessageRow{"NumbersWithoutATolerance",
+                   "3.14159",
+                   "3.141590",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"3.141590\"") +
+                       ct::Has("answer", "\"3.14159\"") + ct::kNoTolerance},
+        MessageRow{"NumbersWithoutAToleranceCaseSensitive",
+                   "1e5",
+                   "1E5",
+                   {"case_sensitive"},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"1E5\"") +
+                       ct::Has("answer", "\"1e5\"") + ct::kNoTolerance},
+        MessageRow{"OnlyOneANumber",
+                   "1",
+                   "one",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"one\"") +
+                       ct::Has("answer", "\"1\"")},
+        MessageRow{"OneNumber", "1", "1", kHalf, ct::AcceptedNumbers(1, 1) + ct::kAllEqual},
+        MessageRow{"OneWordWithATolerance", "a", "A", kHalf, ct::AcceptedNumbers(1, 0)},
+        MessageRow{"OneOfThreeANumber", "a b 1", "a B 1", kHalf,
+                   ct::AcceptedNumbers(3, 1) + ct::kAllEqual},
         MessageRow{"SpaceBetween", "a b\n", "a  b\r\n", kSpace,
                    ct::SpaceDiffers(1, {1, 3}, {1, 3}) + ct::Has("output", "\"  \"") +
                        ct::Has("answer", "\" \"")},
@@ -467,7 +515,7 @@ TEST(CompareLimits, TokenOfTheLimitIsComparedExactly) {
   const std::string token(kMaxTokenBytes, 'a');
   const std::string last = token.substr(1);
   EXPECT_EQ(Judge(last + "x", last + "y").outcome, CompareOutcome::kRejected);
-  EXPECT_EQ(Judge(token, token).judge_message, ct::AcceptedStrings(1));
+  EXPECT_EQ(Judge(token, token).judge_message, ct::AcceptedStrings(1) + ct::Arguments(""));
   // Case folded to the last byte.
   EXPECT_EQ(Judge(token + " A", token + " a").outcome, CompareOutcome::kAccepted);
 }
@@ -477,9 +525,11 @@ TEST(CompareLimits, OutputTokenBeyondTheLimitRejects) {
   for (size_t piece : {size_t{4096}, kWhole}) {
     const CompareResult result = Judge("1 y", "1 " + token + " z", {}, piece);
     EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
+    // The long token counts as one, whatever the chunks it spans.
     EXPECT_EQ(result.judge_message, ct::OutputTooLong(2, {1, 3}) +
                                         ct::Has("output", Quoted("x" + std::string(199, 'a')) +
-                                                              " (cut: more than 1048576 bytes)"));
+                                                              " (cut: more than 1048576 bytes)") +
+                                        ct::TokenCounts(3, 2) + ct::Arguments(""));
     EXPECT_EQ(result.first_difference.token, 2u);
     EXPECT_EQ(result.first_difference.output.offset, 2u);
     EXPECT_EQ(result.first_difference.output.length, kMaxTokenBytes);
@@ -492,7 +542,8 @@ TEST(CompareLimits, AnswerTokenBeyondTheLimitIsTheJurysFault) {
   EXPECT_EQ(result.outcome, CompareOutcome::kJuryFailure);
   EXPECT_EQ(result.judge_message, ct::AnswerTooLong(1, {2, 1}) +
                                       ct::Has("answer", Quoted(std::string(200, 'a')) +
-                                                            " (cut: more than 1048576 bytes)"));
+                                                            " (cut: more than 1048576 bytes)") +
+                                      ct::Arguments(""));
 }
 
 TEST(CompareLimits, OutputTokenBeyondTheLimitWhereTheAnswerHasEnded) {
@@ -500,6 +551,7 @@ TEST(CompareLimits, OutputTokenBeyondTheLimitWhereTheAnswerHasEnded) {
   EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
   EXPECT_EQ(FirstLine(result.judge_message), FirstLine(ct::EndedBefore("answer", 2, {})));
   EXPECT_NE(result.judge_message.find("(cut: more than 1048576 bytes)"), std::string::npos);
+  EXPECT_NE(result.judge_message.find(ct::TokenCounts(2, 1)), std::string::npos);
 }
 
 struct ReadErrorRow {
@@ -530,13 +582,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReadErrorTest,
     testing::Values(
         ReadErrorRow{"AnswerAtOnce", 0, kWhole, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("answer", 0)},
+                     ct::Unreadable("answer", 0) + ct::Arguments("")},
         ReadErrorRow{"AnswerInAToken", 5, kWhole, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("answer", 5)},
+                     ct::Unreadable("answer", 5) + ct::Arguments("")},
         ReadErrorRow{"OutputAtOnce", kWhole, 0, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("output", 0)},
+                     ct::Unreadable("output", 0) + ct::Arguments("")},
         ReadErrorRow{"OutputInAToken", kWhole, 4, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("output", 4)},
+                     ct::Unreadable("output", 4) + ct::Arguments("")},
         // The rejection comes first in the files; what follows does not change it.
         ReadErrorRow{"AnswerAfterTheRejection", 9, kWhole, CompareOutcome::kRejected, ""},
         ReadErrorRow{"OutputAfterTheRejection", kWhole, 9, CompareOutcome::kRejected, ""}),
@@ -698,14 +750,59 @@ TEST(CompareStreaming, SameBytesAsTheAnswerDecideAsReadApart) {
   }
 }
 
-TEST(CompareStreaming, StopsReadingWhenOneFileHasEnded) {
-  // The answer is longer than the output by far: once the output has ended, nothing more is read.
+// After a rejection the longer file is read to its end, in chunks, for the count of its tokens;
+// a token longer than the limit counts once.
+TEST(CompareStreaming, CountsTheLongerFileToItsEnd) {
   std::string answer = "a b ";
   for (size_t i = 0; i < 5 * kChunkBytes; ++i) answer += "x ";
-  MemorySource answer_source(answer);
-  MemorySource output_source("a c");
-  Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
-  EXPECT_LE(answer_source.position(), kChunkBytes);
+  answer += std::string(kMaxTokenBytes + kChunkBytes, 'y') + " z";
+  for (const size_t piece : {size_t{4099}, kWhole}) {
+    MemorySource answer_source(answer, piece);
+    MemorySource output_source("a c");
+    const CompareResult result =
+        Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
+    EXPECT_EQ(answer_source.position(), answer.size());
+    const std::string& message = result.judge_message;
+    EXPECT_EQ(message.substr(message.find("The token counts")),
+              ct::TokenCounts(2, 4 + 5 * kChunkBytes) + ct::Arguments(""));
+  }
+}
+
+// A file that cannot be read to its end leaves the counts out; the rejection stands.
+TEST(CompareStreaming, NoCountsWhereAFileCannotBeReadToItsEnd) {
+  MemorySource answer_source("a b c d e f", 2, 7);
+  MemorySource output_source("x b");
+  const CompareResult result =
+      Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
+  EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
+  EXPECT_EQ(result.judge_message.find("The token counts"), std::string::npos);
+}
+
+// The arguments line names them as they were given, in their order, repeated flags too.
+TEST(CompareArgumentsLine, NamesTheArgumentsAsGiven) {
+  const auto last_line = [](const CompareResult& result) {
+    const std::string& message = result.judge_message;
+    return message.substr(message.rfind('\n', message.size() - 2) + 1);
+  };
+  EXPECT_EQ(last_line(Judge("1", "1")), "Arguments: none\n");
+  EXPECT_EQ(last_line(Judge("1", "2", {"case_sensitive", "float_tolerance", "1e-6"})),
+            "Arguments: case_sensitive float_tolerance 1e-6\n");
+  EXPECT_EQ(last_line(Judge("1", "1",
+                            {"float_relative_tolerance", "0.5", "case_sensitive", "case_sensitive",
+                             "float_absolute_tolerance", ".1"})),
+            "Arguments: float_relative_tolerance 0.5 case_sensitive case_sensitive "
+            "float_absolute_tolerance .1\n");
+  // A jury failure of the comparison names them too.
+  MemorySource unreadable("1", kWhole, 0);
+  MemorySource output("1");
+  EXPECT_EQ(last_line(Compare(unreadable, output, Options({"space_change_sensitive"}), "the answer",
+                              "the output")),
+            "Arguments: space_change_sensitive\n");
+  // An ε of thousands of digits is cut.
+  const std::string epsilon = "0." + std::string(2000, '1');
+  EXPECT_EQ(last_line(Judge("1", "1", {"float_tolerance", epsilon})),
+            "Arguments: float_tolerance " + epsilon.substr(0, 1000 - 16) +
+                "... (cut: 2018 bytes in all)\n");
 }
 
 // ---- The reader's classes of bytes, against the plain test.

@@ -130,6 +130,18 @@ const char* ToleranceName(ToleranceKind kind) {
   return kind == ToleranceKind::kAbsolute ? "absolute" : "relative";
 }
 
+// The message's last line: the arguments the comparison ran with, as they were given, so that a
+// missing or mistyped tolerance shows. Every argument is a name or a number of the grammar: ASCII
+// that needs no escape. A list too long for a line is cut, as a token is.
+std::string ArgumentsLine(const CompareOptions& options) {
+  constexpr size_t kShownArgumentBytes = 1000;
+  const std::string& given = options.given;
+  if (given.empty()) return "Arguments: none\n";
+  if (given.size() <= kShownArgumentBytes) return "Arguments: " + given + "\n";
+  return "Arguments: " + given.substr(0, kShownArgumentBytes) +
+         "... (cut: " + Number(given.size()) + " bytes in all)\n";
+}
+
 // The pictures' points: one per numeric pair until kPlotPoints, then neighbours merged pairwise
 // and each point made to hold twice as many pairs.
 class PlotBins {
@@ -252,6 +264,7 @@ class Comparison {
   void AppendKept(const KeptPair& kept);
   void ReportRuns();
   void RejectCount(uint64_t token, bool answer_ended, Status other);
+  void CountTokens(uint64_t token, Status answer, Status output);
   void Conclude();
 
   TokenReader answer_;
@@ -267,6 +280,10 @@ class Comparison {
   bool rejected_ = false;
   uint64_t beyond_ = 0;       // numbers beyond the tolerance
   uint64_t not_numbers_ = 0;  // output tokens that are not numbers where the answer's are
+  // After a rejection, each file's count of tokens, when it could be read to its end.
+  bool counted_ = false;
+  uint64_t answer_tokens_ = 0;
+  uint64_t output_tokens_ = 0;
   PlotBins plot_;
   KeptPair closest_;
   RunDifference run_;
@@ -369,6 +386,11 @@ void Comparison::RejectStrings(uint64_t token) {
   AppendAt(output_.token_span(), answer_.token_span());
   AppendToken(output_name_, output_.token(), false);
   AppendToken(answer_name_, answer_.token(), false);
+  // The mistake behind most such rejections: the package's tolerance never reached the run.
+  DecimalParts parts;
+  if (!numeric_ && ParseDecimal(answer_.token(), parts) && ParseDecimal(output_.token(), parts)) {
+    message_ += "Both are numbers, but no tolerance was given, so they were compared as text.\n";
+  }
 }
 
 // A short answer whose output the short path could not decide.
@@ -551,12 +573,39 @@ void Comparison::RejectCount(uint64_t token, bool answer_ended, Status other) {
   AppendToken(going, going_reader.token(), other == Status::kTooLong);
 }
 
+// The tokens of one file from token `token` on, whose reading gave `status`, counted to its end;
+// false when it cannot be read to there.
+bool CountToTheEnd(TokenReader& reader, Status status, uint64_t token, uint64_t& count) {
+  count = token - 1;
+  for (;;) {
+    if (status == Status::kEnd) return true;
+    if (status == Status::kReadError) return false;
+    ++count;
+    if (status == Status::kTooLong) reader.SkipRestOfToken();
+    status = reader.Next();
+  }
+}
+
+// After a rejection, where reading token `token` gave `answer` and `output`: both files read to
+// their ends, for the message's count of their tokens.
+void Comparison::CountTokens(uint64_t token, Status answer, Status output) {
+  counted_ = CountToTheEnd(answer_, answer, token, answer_tokens_) &&
+             CountToTheEnd(output_, output, token, output_tokens_);
+}
+
+// "1 token compared, as a number.", "3 tokens compared, 1 of them as a number."
+std::string AcceptedLine(uint64_t tokens, uint64_t numbers, bool numeric) {
+  std::string line = "Accepted: " + Count(tokens, "token") + " compared";
+  if (!numeric) return line + (tokens == 1 ? " as a string.\n" : " as strings.\n");
+  if (tokens == 1) return line + (numbers == 1 ? ", as a number.\n" : ", as a string.\n");
+  return line + ", " + Number(numbers) + " of them as " + (numbers == 1 ? "a number" : "numbers") +
+         ".\n";
+}
+
 void Comparison::Conclude() {
   if (!rejected_) {
     result_.outcome = CompareOutcome::kAccepted;
-    message_ =
-        "Accepted: " + Count(result_.tokens, "token") + " compared" +
-        (numeric_ ? ", " + Number(result_.numbers) + " of them as numbers.\n" : " as strings.\n");
+    message_ = AcceptedLine(result_.tokens, result_.numbers, numeric_);
     if (closest_.kept) {
       if (closest_.decision.closeness == kIdentical) {
         message_ += "Every number equals that of " + answer_name_ + " exactly.\n";
@@ -578,6 +627,11 @@ void Comparison::Conclude() {
       message_ += "The farthest beyond the tolerance: token " + Number(closest_.mark.token) + ".\n";
       AppendKept(closest_);
     }
+  }
+  if (rejected_ && counted_ && answer_tokens_ != output_tokens_) {
+    message_ += "The token counts differ: " + output_name_ + " holds " +
+                Count(output_tokens_, "token") + ", and " + answer_name_ + " " +
+                Number(answer_tokens_) + ".\n";
   }
   if (closest_.kept) result_.closest_call = closest_.mark;
   result_.judge_message = std::move(message_);
@@ -617,7 +671,10 @@ CompareResult Comparison::Run() {
     }
     if (rejected_) {
       // Only for the picture and the count of numbers beyond the tolerance.
-      if (answer != Status::kToken || output != Status::kToken) break;
+      if (answer != Status::kToken || output != Status::kToken) {
+        CountTokens(token, answer, output);
+        break;
+      }
       ++result_.tokens;
       ComparePair(token);
       continue;
@@ -643,6 +700,7 @@ CompareResult Comparison::Run() {
     if (answer == Status::kEnd && output == Status::kEnd) break;
     if (answer == Status::kEnd || output == Status::kEnd) {
       RejectCount(token, answer == Status::kEnd, answer == Status::kEnd ? output : answer);
+      CountTokens(token, answer, output);
       break;
     }
     if (output == Status::kTooLong) {
@@ -652,6 +710,7 @@ CompareResult Comparison::Run() {
              mark);
       message_ += "It starts at " + Place(mark.output) + " of " + output_name_ + ":\n";
       AppendToken(output_name_, output_.token(), true);
+      CountTokens(token, answer, output);
       break;
     }
     ++result_.tokens;
@@ -666,7 +725,9 @@ CompareResult Comparison::Run() {
 
 CompareResult Compare(ByteSource& answer, ByteSource& output, const CompareOptions& options,
                       std::string_view answer_name, std::string_view output_name) {
-  return Comparison(answer, output, options, answer_name, output_name).Run();
+  CompareResult result = Comparison(answer, output, options, answer_name, output_name).Run();
+  result.judge_message += ArgumentsLine(options);
+  return result;
 }
 
 }  // namespace realcheck::compare

@@ -301,6 +301,11 @@ TokenReader::Status TokenReader::ReadToken() {
   }
 }
 
+void TokenReader::SkipRestOfToken() {
+  // The token went on to the chunk's end: it goes on as far as the next chunks hold no whitespace.
+  while (pos_ == size_ && Refill()) pos_ = SpaceFrom(0);
+}
+
 std::string_view TokenReader::SpacePiece() {
   if (pos_ == size_ && !Refill()) return {};
   const size_t q = std::min(NonSpaceFrom(pos_), size_);
