@@ -368,6 +368,15 @@ TEST_P(MessageTest, SaysWhatWasFound) {
 }
 
 const Args kHalf = {"float_absolute_tolerance", "0.5"};
+const Args kMillionth = {"float_absolute_tolerance", "1e-6"};
+// 1.0000005 and a thousand zeros: longer than the comparison copies for its message.
+const std::string kLongNumber = "1.0000005" + std::string(1000, '0');
+const std::string kLongNumberShown = "\"" + kLongNumber.substr(0, 200) +
+                                     "\" (cut: " + std::to_string(kLongNumber.size()) +
+                                     " bytes in all)";
+const std::string kLongNumberShown5 = "\"" + kLongNumber.substr(0, 200) +
+                                      "\" (cut: " + std::to_string(kLongNumber.size() + 1) +
+                                      " bytes in all)";
 const std::string kLongCut = std::string(200, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -477,6 +486,23 @@ INSTANTIATE_TEST_SUITE_P(
                    ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"one\"") +
                        ct::Has("answer", "\"1\"")},
         MessageRow{"OneNumber", "1", "1", kHalf, ct::AcceptedNumbers(1, 1) + ct::kAllEqual},
+        // Long tokens kept for the closest call and the farthest: their lines made when kept.
+        MessageRow{"LongClosestCall", "1 2", kLongNumber + " 2.0000001", kMillionth,
+                   ct::AcceptedNumbers(2, 2) + ct::ClosestCall(1) + ct::Both({1, 1}, {1, 1}) +
+                       ct::Has("output", kLongNumberShown) + ct::Has("answer", "\"1\"") +
+                       ct::Numbers("5e-7", "0.000001", "absolute")},
+        MessageRow{"LongFarthest",
+                   "1 1 3",
+                   "x " + kLongNumber + "5 3.0000001",
+                   {"float_tolerance", "0"},
+                   ct::NotANumber(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"x\"") +
+                       ct::Has("answer", "\"1\"") + ct::InAll(3, 3, 1) + ct::Farthest(2) +
+                       ct::Both({1, 3}, {1, 3}) + ct::Has("output", kLongNumberShown5) +
+                       ct::Has("answer", "\"1\"") +
+                       ct::Numbers("5." + std::string(192, '0') +
+                                       "\xE2\x80\xA6"
+                                       "e-7",
+                                   "0", "absolute")},
         // An output that starts with a byte-order mark does not look like the answer.
         MessageRow{"ByteOrderMark",
                    "3.14159",

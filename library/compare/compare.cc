@@ -187,12 +187,18 @@ class PlotBins {
   uint64_t in_last_ = 1;  // pairs in the last point; as if full before the first
 };
 
-// A numeric pair kept for the message: copied when a pair comes closer to its limit than all
-// before it, which for most files happens a few dozen times.
+// A numeric pair kept for the message: kept when a pair comes closer to its limit than all
+// before it, which for most files happens a few dozen times. Short tokens are copied, and their
+// lines made only if the message shows them; of long ones (up to a megabyte each) only the lines
+// are kept, made at once, so that no token is held twice. A pair without a difference is never
+// shown: nothing of it is kept.
 struct KeptPair {
+  // Beyond this many bytes of both tokens, the lines rather than the tokens.
+  static constexpr size_t kCopiedBytes = 4 * kShownBytes;
   bool kept = false;
   std::string answer;
   std::string output;
+  std::string lines;  // the message's lines of the tokens, for long ones
   TokenMark mark;
   DecimalDecision decision;
 };
@@ -262,6 +268,8 @@ class Comparison {
   void AppendNumbers(const DecimalParts& output, const DecimalParts& answer,
                      const DecimalDecision& decision);
   void AppendKept(const KeptPair& kept);
+  std::string PairLines(std::string_view output, std::string_view answer,
+                        const DecimalDecision& decision);
   void ReportRuns();
   void RejectCount(uint64_t token, bool answer_ended, Status other);
   void CountTokens(uint64_t token, Status answer, Status output);
@@ -314,23 +322,43 @@ void Comparison::AppendNumbers(const DecimalParts& output, const DecimalParts& a
               ToleranceName(decision.applied) + " tolerance\n";
 }
 
+// The lines that show a numeric pair: both tokens, the difference and what was allowed.
+std::string Comparison::PairLines(std::string_view output, std::string_view answer,
+                                  const DecimalDecision& decision) {
+  std::string message;
+  message.swap(message_);
+  AppendToken(output_name_, output, false);
+  AppendToken(answer_name_, answer, false);
+  DecimalParts output_parts;
+  DecimalParts answer_parts;
+  ParseDecimal(output, output_parts);
+  ParseDecimal(answer, answer_parts);
+  AppendNumbers(output_parts, answer_parts, decision);
+  message.swap(message_);
+  return message;
+}
+
 void Comparison::AppendKept(const KeptPair& kept) {
   AppendAt(kept.mark.output, kept.mark.answer);
-  AppendToken(output_name_, kept.output, false);
-  AppendToken(answer_name_, kept.answer, false);
-  DecimalParts output;
-  DecimalParts answer;
-  ParseDecimal(kept.output, output);
-  ParseDecimal(kept.answer, answer);
-  AppendNumbers(output, answer, kept.decision);
+  message_ += kept.lines.empty() ? PairLines(kept.output, kept.answer, kept.decision) : kept.lines;
 }
 
 void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision) {
   kept.kept = true;
-  kept.answer.assign(answer_.token());
-  kept.output.assign(output_.token());
   kept.mark = Mark(token);
   kept.decision = decision;
+  kept.answer.clear();
+  kept.output.clear();
+  kept.lines.clear();
+  if (decision.closeness == kIdentical) return;
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  if (answer.size() + output.size() <= KeptPair::kCopiedBytes) {
+    kept.answer.assign(answer);
+    kept.output.assign(output);
+  } else {
+    kept.lines = PairLines(output, answer, decision);
+  }
 }
 
 REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {

@@ -278,6 +278,9 @@ TokenReader::Status TokenReader::ReadToken() {
     pos_ = q;
     return Status::kToken;
   }
+  // Room for the longest token, set aside once: the token never moves as it grows, and pages
+  // that no token has reached are never touched.
+  long_token_.reserve(kMaxTokenBytes);
   long_token_.assign(buffer_.get() + pos_, q - pos_);
   pos_ = q;
   for (;;) {
