@@ -145,7 +145,7 @@ for row in "(t) one word of 1 MiB|word|1048576" "(d) one number of a million dig
   /usr/bin/time -f '%M' -o rss.txt sh -c "$(command_of "$compare" "$workload")" \
     >/dev/null 2>&1 || code=$?
   printf '| %s | %s KiB | %s KiB | %s |\n' "$name" "$(tail -n 1 rss.txt)" \
-    "$((2048 + 2 * (bytes + 1023) / 1024))" "$code"
+    "$((2048 + 2 * ((bytes + 1023) / 1024)))" "$code"
 done
 echo
 echo "Arguments: $arguments. Whitespace run: $size_mib MiB. Machine: $(uname -srm), $(nproc) CPUs," \
