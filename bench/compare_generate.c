@@ -6,7 +6,11 @@
      compare_generate cased COUNT ANSWER OUTPUT    the same words, the output's in capitals
      compare_generate same COUNT ANSWER OUTPUT     the numbers, both files printed %.9f
      compare_generate blanks MIB ANSWER OUTPUT     the answer "42", the output "42" and then MIB
-                                                   MiB of one whitespace run of all six bytes */
+                                                   MiB of one whitespace run of all six bytes
+     compare_generate word BYTES ANSWER OUTPUT     one word of BYTES letters, the output's last
+                                                   one another
+     compare_generate digits BYTES ANSWER OUTPUT   one number of BYTES digits, the output's first
+                                                   digit another */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -43,7 +47,8 @@ static void Close(FILE* file, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: %s numbers|same|strings|cased|blanks COUNT ANSWER OUTPUT\n", argv[0]);
+    fprintf(stderr, "usage: %s numbers|same|strings|cased|blanks|word|digits COUNT ANSWER OUTPUT\n",
+            argv[0]);
     return 2;
   }
   const char* kind = argv[1];
@@ -83,6 +88,16 @@ int main(int argc, char** argv) {
     char block[1 << 16];
     for (size_t i = 0; i < sizeof(block); ++i) block[i] = kRun[i % (sizeof(kRun) - 1)];
     for (unsigned long long i = 0; i < count * 16; ++i) fwrite(block, 1, sizeof(block), output);
+  } else if (strcmp(kind, "word") == 0 || strcmp(kind, "digits") == 0) {
+    const int digits = strcmp(kind, "digits") == 0;
+    for (unsigned long long i = 0; i < count; ++i) {
+      const char c = digits ? (char)('1' + Next() % 9) : (char)('a' + Next() % 26);
+      fputc(c, answer);
+      const int changed = digits ? i == 0 : i + 1 == count;
+      fputc(changed ? (char)(c == '9' || c == 'z' ? c - 1 : c + 1) : c, output);
+    }
+    fputc('\n', answer);
+    fputc('\n', output);
   } else {
     fprintf(stderr, "%s: unknown workload %s\n", argv[0], kind);
     return 2;

@@ -10,7 +10,11 @@
 # (s) the same lengths in words of letters, string tokens only, with the same arguments, the
 #     output the same bytes as the answer;
 # (c) the same words, the output's in capitals: equal, but not the same bytes;
-# (w) the answer "42", the output "42" and then one whitespace run of 1 GiB.
+# (w) the answer "42", the output "42" and then one whitespace run of 1 GiB;
+# and, for their peak memory only (untimed), two files of one long token each:
+# (t) a word of 1 MiB (1048576 bytes, the longest token), the output's last letter another;
+# (d) a number of a million digits, the output's first digit another: the exact arithmetic's
+#     part, with the arguments above.
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
 # with hyperfine in rounds, and prints the medians, the ratios to the floor and each run's peak
@@ -60,6 +64,8 @@ echo "== Generating the workloads in $work"
 ./generate strings 2000000 strings-answer strings-output
 ./generate cased 2000000 cased-answer cased-output
 ./generate blanks "$size_mib" blanks-answer blanks-output
+./generate word 1048576 word-answer word-output
+./generate digits 1000000 digits-answer digits-output
 mkdir -p feedback
 cat ./*-answer ./*-output >/dev/null  # in the page cache, as a fresh output would be
 wc -c ./*-answer ./*-output | sed 's/^/   /'
@@ -127,6 +133,19 @@ for pair in "(n) numbers|(n) floor" "(e) the same numbers|(e) floor" \
     "$(awk -v m="${median[$floor]}" 'BEGIN { print m * 1000 }')" \
     "$(awk -v a="${median[$name]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
     "${rss[$name]}" "${rss[$floor]}" "${status[$name]}"
+done
+echo
+echo "Long tokens, peak memory only, against the bound of 2 MiB and twice the longest token:"
+echo
+echo "| Workload | Peak RSS | Bound | Status |"
+echo "|---|--:|--:|--:|"
+for row in "(t) one word of 1 MiB|word|1048576" "(d) one number of a million digits|digits|1000000"; do
+  IFS='|' read -r name workload bytes <<<"$row"
+  code=0
+  /usr/bin/time -f '%M' -o rss.txt sh -c "$(command_of "$compare" "$workload")" \
+    >/dev/null 2>&1 || code=$?
+  printf '| %s | %s KiB | %s KiB | %s |\n' "$name" "$(tail -n 1 rss.txt)" \
+    "$((2048 + 2 * ((bytes + 1023) / 1024)))" "$code"
 done
 echo
 echo "Arguments: $arguments. Whitespace run: $size_mib MiB. Machine: $(uname -srm), $(nproc) CPUs," \

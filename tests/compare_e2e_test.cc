@@ -199,7 +199,8 @@ std::vector<CompareRun> DecisionRuns() {
       // The table.
       Accepted("DifferenceExactlyTheTolerance", "0.7\n", "0.8\n",
                {"float_absolute_tolerance", "0.1"}, Image::kWritten,
-               {compare_texts::AcceptedNumbers(1, 1)}),
+               {compare_texts::AcceptedNumbers(1, 1),
+                compare_texts::Arguments("float_absolute_tolerance 0.1")}),
       Accepted("OnTheAbsoluteLimit", "1\n", "1.000001\n", {"float_absolute_tolerance", "1e-6"},
                Image::kWritten),
       Rejected("HexadecimalFloat", "1\n", "0x1p0\n", {"float_tolerance", "1e-6"}, Image::kEither,
@@ -279,7 +280,8 @@ std::vector<CompareRun> DecisionRuns() {
                {"Hello", "hello"}),
       Rejected("OnlyAsciiFolded", "\xc3\x89t\xc3\xa9\n", "\xc3\xa9t\xc3\xa9\n", {}, Image::kNone),
       Accepted("NumbersAsStringsWithoutTolerance", "1.0\n", "1.0\n", {}, Image::kNone),
-      Rejected("NumbersAsStringsDiffer", "1.0\n", "1.00\n", {}, Image::kNone),
+      Rejected("NumbersAsStringsDiffer", "1.0\n", "1.00\n", {}, Image::kNone,
+               {compare_texts::kNoTolerance, compare_texts::Arguments("")}),
       Accepted("TokenBytesAreAnyBytes", "a\0b \x1a\xff\n"s, "a\0b \x1a\xff"s, {"case_sensitive"},
                Image::kNone),
       Rejected("ControlBytesShownSafely", "x\n", "\x1b[31mx\x07\n", {}, Image::kNone, {"^["}),
@@ -294,7 +296,7 @@ std::vector<CompareRun> DecisionRuns() {
       Accepted("BothEmpty", "", " \n", {}, Image::kNone),
       // Token counts.
       Rejected("OutputEndsFirst", "1 2 3\n", "1 2\n", {}, Image::kNone,
-               {compare_texts::EndedBefore("output", 3, {1, 5})}),
+               {compare_texts::EndedBefore("output", 3, {1, 5}), compare_texts::TokenCounts(2, 3)}),
       Rejected("AnswerEndsFirst", "1 2\n", "1 2 3\n", {}, Image::kNone,
                {compare_texts::EndedBefore("answer", 3, {1, 5})}),
       Rejected("EmptyOutput", "1\n", "", {"float_tolerance", "1e-6"}, Image::kEither),
@@ -629,8 +631,9 @@ std::vector<CmsRun> CmsRuns() {
       "[batch|outputonly] | Built-in arguments: float_tolerance 1e-6 (absolute and relative "
       "\xCE\xB5 = 1e-6).\n";
   return {
+      // The administrators read the built-in arguments at the line's end.
       {"Accepted", tolerance, entries("0.7 1\n", "0.7000007 1.000001"), files, 0, "1.0\n",
-       "translate:success", ""},
+       "translate:success", " | Arguments: float_tolerance 1e-6\n"},
       {"Rejected", tolerance, entries("1\n", "0x1p0\n"), files, 0, "0.0\n", "translate:wrong",
        "0x1p0"},
       {"Batch", tolerance, entries("1\n", "1\n"), batch, 0, "1.0\n", "translate:success", ""},

@@ -354,12 +354,29 @@ struct MessageRow {
 
 class MessageTest : public testing::TestWithParam<MessageRow> {};
 
+std::string Joined(const Args& args) {
+  std::string joined;
+  for (const std::string& arg : args) joined += (joined.empty() ? "" : " ") + arg;
+  return joined;
+}
+
+// Each message ends by naming the arguments as they were given.
 TEST_P(MessageTest, SaysWhatWasFound) {
   const MessageRow& row = GetParam();
-  EXPECT_EQ(Judge(row.answer, row.output, row.args).judge_message, row.message);
+  EXPECT_EQ(Judge(row.answer, row.output, row.args).judge_message,
+            row.message + ct::Arguments(Joined(row.args)));
 }
 
 const Args kHalf = {"float_absolute_tolerance", "0.5"};
+const Args kMillionth = {"float_absolute_tolerance", "1e-6"};
+// 1.0000005 and a thousand zeros: longer than the comparison copies for its message.
+const std::string kLongNumber = "1.0000005" + std::string(1000, '0');
+const std::string kLongNumberShown = "\"" + kLongNumber.substr(0, 200) +
+                                     "\" (cut: " + std::to_string(kLongNumber.size()) +
+                                     " bytes in all)";
+const std::string kLongNumberShown5 = "\"" + kLongNumber.substr(0, 200) +
+                                      "\" (cut: " + std::to_string(kLongNumber.size() + 1) +
+                                      " bytes in all)";
 const std::string kLongCut = std::string(200, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -421,17 +438,90 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 2",
                    "1",
                    {},
-                   ct::EndedBefore("output", 2, {1, 3}) + ct::Has("answer", "\"2\"")},
+                   ct::EndedBefore("output", 2, {1, 3}) + ct::Has("answer", "\"2\"") +
+                       ct::TokenCounts(1, 2)},
         MessageRow{"AnswerEnded",
                    "x",
                    "x\n  y",
                    {},
-                   ct::EndedBefore("answer", 2, {2, 3}) + ct::Has("output", "\"y\"")},
+                   ct::EndedBefore("answer", 2, {2, 3}) + ct::Has("output", "\"y\"") +
+                       ct::TokenCounts(2, 1)},
         MessageRow{"OutputEmpty",
                    "",
                    " y",
                    {},
-                   ct::EndedBefore("answer", 1, {1, 2}) + ct::Has("output", "\"y\"")},
+                   ct::EndedBefore("answer", 1, {1, 2}) + ct::Has("output", "\"y\"") +
+                       ct::TokenCounts(1, 0)},
+        // Counted to the end of both files, after a rejection of another kind too.
+        MessageRow{"CountsAfterAStringDiffers",
+                   "a b c d",
+                   "x b",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"x\"") +
+                       ct::Has("answer", "\"a\"") + ct::TokenCounts(2, 4)},
+        MessageRow{"CountsAfterTheWhitespaceDiffers", "a  b\nc\n", "a b\nc d e\n", kSpace,
+                   ct::SpaceDiffers(1, {1, 3}, {1, 3}) + ct::Has("output", "\" \"") +
+                       ct::Has("answer", "\"  \"") + ct::TokenCounts(5, 3)},
+        MessageRow{"CountsAfterNumbers", "1 2 3", "1 9 3 4 5", kHalf,
+                   ct::Beyond(2) + ct::Both({1, 3}, {1, 3}) + ct::Has("output", "\"9\"") +
+                       ct::Has("answer", "\"2\"") + ct::Numbers("7", "0.5", "absolute") +
+                       ct::InAll(1, 3) + ct::TokenCounts(5, 3)},
+        // Numbers where no tolerance was given: the likely mistake named.
+        MessageRow{"NumbersWithoutATolerance",
+                   "3.14159",
+                   "3.141590",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"3.141590\"") +
+                       ct::Has("answer", "\"3.14159\"") + ct::kNoTolerance},
+        MessageRow{"NumbersWithoutAToleranceCaseSensitive",
+                   "1e5",
+                   "1E5",
+                   {"case_sensitive"},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"1E5\"") +
+                       ct::Has("answer", "\"1e5\"") + ct::kNoTolerance},
+        MessageRow{"OnlyOneANumber",
+                   "1",
+                   "one",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"one\"") +
+                       ct::Has("answer", "\"1\"")},
+        MessageRow{"OneNumber", "1", "1", kHalf, ct::AcceptedNumbers(1, 1) + ct::kAllEqual},
+        // Long tokens kept for the closest call and the farthest: their lines made when kept.
+        MessageRow{"LongClosestCall", "1 2", kLongNumber + " 2.0000001", kMillionth,
+                   ct::AcceptedNumbers(2, 2) + ct::ClosestCall(1) + ct::Both({1, 1}, {1, 1}) +
+                       ct::Has("output", kLongNumberShown) + ct::Has("answer", "\"1\"") +
+                       ct::Numbers("5e-7", "0.000001", "absolute")},
+        MessageRow{"LongFarthest",
+                   "1 1 3",
+                   "x " + kLongNumber + "5 3.0000001",
+                   {"float_tolerance", "0"},
+                   ct::NotANumber(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"x\"") +
+                       ct::Has("answer", "\"1\"") + ct::InAll(3, 3, 1) + ct::Farthest(2) +
+                       ct::Both({1, 3}, {1, 3}) + ct::Has("output", kLongNumberShown5) +
+                       ct::Has("answer", "\"1\"") +
+                       ct::Numbers("5." + std::string(192, '0') +
+                                       "\xE2\x80\xA6"
+                                       "e-7",
+                                   "0", "absolute")},
+        // An output that starts with a byte-order mark does not look like the answer.
+        MessageRow{"ByteOrderMark",
+                   "3.14159",
+                   "\xef\xbb\xbf"
+                   "3.14159",
+                   {"float_tolerance", "1e-6"},
+                   ct::NotANumber(1) + ct::Both({1, 1}, {1, 1}) +
+                       ct::Has("output", "\"\\uFEFF3.14159\"") + ct::Has("answer", "\"3.14159\"") +
+                       ct::InAll(1, 1, 1)},
+        MessageRow{"NoBreakSpace",
+                   "1 2",
+                   "1\xc2\xa0"
+                   "2",
+                   {},
+                   ct::Differs(1) + ct::Both({1, 1}, {1, 1}) + ct::Has("output", "\"1\\u00A02\"") +
+                       ct::Has("answer", "\"1\"") + ct::TokenCounts(1, 2)},
+        MessageRow{"OneWordWithATolerance", "a", "A", kHalf, ct::AcceptedNumbers(1, 0)},
+        MessageRow{"OneOfThreeANumber", "a b 1", "a B 1", kHalf,
+                   ct::AcceptedNumbers(3, 1) + ct::kAllEqual},
         MessageRow{"SpaceBetween", "a b\n", "a  b\r\n", kSpace,
                    ct::SpaceDiffers(1, {1, 3}, {1, 3}) + ct::Has("output", "\"  \"") +
                        ct::Has("answer", "\" \"")},
@@ -467,7 +557,7 @@ TEST(CompareLimits, TokenOfTheLimitIsComparedExactly) {
   const std::string token(kMaxTokenBytes, 'a');
   const std::string last = token.substr(1);
   EXPECT_EQ(Judge(last + "x", last + "y").outcome, CompareOutcome::kRejected);
-  EXPECT_EQ(Judge(token, token).judge_message, ct::AcceptedStrings(1));
+  EXPECT_EQ(Judge(token, token).judge_message, ct::AcceptedStrings(1) + ct::Arguments(""));
   // Case folded to the last byte.
   EXPECT_EQ(Judge(token + " A", token + " a").outcome, CompareOutcome::kAccepted);
 }
@@ -477,9 +567,11 @@ TEST(CompareLimits, OutputTokenBeyondTheLimitRejects) {
   for (size_t piece : {size_t{4096}, kWhole}) {
     const CompareResult result = Judge("1 y", "1 " + token + " z", {}, piece);
     EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
+    // The long token counts as one, whatever the chunks it spans.
     EXPECT_EQ(result.judge_message, ct::OutputTooLong(2, {1, 3}) +
                                         ct::Has("output", Quoted("x" + std::string(199, 'a')) +
-                                                              " (cut: more than 1048576 bytes)"));
+                                                              " (cut: more than 1048576 bytes)") +
+                                        ct::TokenCounts(3, 2) + ct::Arguments(""));
     EXPECT_EQ(result.first_difference.token, 2u);
     EXPECT_EQ(result.first_difference.output.offset, 2u);
     EXPECT_EQ(result.first_difference.output.length, kMaxTokenBytes);
@@ -492,7 +584,8 @@ TEST(CompareLimits, AnswerTokenBeyondTheLimitIsTheJurysFault) {
   EXPECT_EQ(result.outcome, CompareOutcome::kJuryFailure);
   EXPECT_EQ(result.judge_message, ct::AnswerTooLong(1, {2, 1}) +
                                       ct::Has("answer", Quoted(std::string(200, 'a')) +
-                                                            " (cut: more than 1048576 bytes)"));
+                                                            " (cut: more than 1048576 bytes)") +
+                                      ct::Arguments(""));
 }
 
 TEST(CompareLimits, OutputTokenBeyondTheLimitWhereTheAnswerHasEnded) {
@@ -500,6 +593,7 @@ TEST(CompareLimits, OutputTokenBeyondTheLimitWhereTheAnswerHasEnded) {
   EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
   EXPECT_EQ(FirstLine(result.judge_message), FirstLine(ct::EndedBefore("answer", 2, {})));
   EXPECT_NE(result.judge_message.find("(cut: more than 1048576 bytes)"), std::string::npos);
+  EXPECT_NE(result.judge_message.find(ct::TokenCounts(2, 1)), std::string::npos);
 }
 
 struct ReadErrorRow {
@@ -530,13 +624,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReadErrorTest,
     testing::Values(
         ReadErrorRow{"AnswerAtOnce", 0, kWhole, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("answer", 0)},
+                     ct::Unreadable("answer", 0) + ct::Arguments("")},
         ReadErrorRow{"AnswerInAToken", 5, kWhole, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("answer", 5)},
+                     ct::Unreadable("answer", 5) + ct::Arguments("")},
         ReadErrorRow{"OutputAtOnce", kWhole, 0, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("output", 0)},
+                     ct::Unreadable("output", 0) + ct::Arguments("")},
         ReadErrorRow{"OutputInAToken", kWhole, 4, CompareOutcome::kJuryFailure,
-                     ct::Unreadable("output", 4)},
+                     ct::Unreadable("output", 4) + ct::Arguments("")},
         // The rejection comes first in the files; what follows does not change it.
         ReadErrorRow{"AnswerAfterTheRejection", 9, kWhole, CompareOutcome::kRejected, ""},
         ReadErrorRow{"OutputAfterTheRejection", kWhole, 9, CompareOutcome::kRejected, ""}),
@@ -698,14 +792,59 @@ TEST(CompareStreaming, SameBytesAsTheAnswerDecideAsReadApart) {
   }
 }
 
-TEST(CompareStreaming, StopsReadingWhenOneFileHasEnded) {
-  // The answer is longer than the output by far: once the output has ended, nothing more is read.
+// After a rejection the longer file is read to its end, in chunks, for the count of its tokens;
+// a token longer than the limit counts once.
+TEST(CompareStreaming, CountsTheLongerFileToItsEnd) {
   std::string answer = "a b ";
   for (size_t i = 0; i < 5 * kChunkBytes; ++i) answer += "x ";
-  MemorySource answer_source(answer);
-  MemorySource output_source("a c");
-  Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
-  EXPECT_LE(answer_source.position(), kChunkBytes);
+  answer += std::string(kMaxTokenBytes + kChunkBytes, 'y') + " z";
+  for (const size_t piece : {size_t{4099}, kWhole}) {
+    MemorySource answer_source(answer, piece);
+    MemorySource output_source("a c");
+    const CompareResult result =
+        Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
+    EXPECT_EQ(answer_source.position(), answer.size());
+    const std::string& message = result.judge_message;
+    EXPECT_EQ(message.substr(message.find("The token counts")),
+              ct::TokenCounts(2, 4 + 5 * kChunkBytes) + ct::Arguments(""));
+  }
+}
+
+// A file that cannot be read to its end leaves the counts out; the rejection stands.
+TEST(CompareStreaming, NoCountsWhereAFileCannotBeReadToItsEnd) {
+  MemorySource answer_source("a b c d e f", 2, 7);
+  MemorySource output_source("x b");
+  const CompareResult result =
+      Compare(answer_source, output_source, CompareOptions{}, "the answer", "the output");
+  EXPECT_EQ(result.outcome, CompareOutcome::kRejected);
+  EXPECT_EQ(result.judge_message.find("The token counts"), std::string::npos);
+}
+
+// The arguments line names them as they were given, in their order, repeated flags too.
+TEST(CompareArgumentsLine, NamesTheArgumentsAsGiven) {
+  const auto last_line = [](const CompareResult& result) {
+    const std::string& message = result.judge_message;
+    return message.substr(message.rfind('\n', message.size() - 2) + 1);
+  };
+  EXPECT_EQ(last_line(Judge("1", "1")), "Arguments: none\n");
+  EXPECT_EQ(last_line(Judge("1", "2", {"case_sensitive", "float_tolerance", "1e-6"})),
+            "Arguments: case_sensitive float_tolerance 1e-6\n");
+  EXPECT_EQ(last_line(Judge("1", "1",
+                            {"float_relative_tolerance", "0.5", "case_sensitive", "case_sensitive",
+                             "float_absolute_tolerance", ".1"})),
+            "Arguments: float_relative_tolerance 0.5 case_sensitive case_sensitive "
+            "float_absolute_tolerance .1\n");
+  // A jury failure of the comparison names them too.
+  MemorySource unreadable("1", kWhole, 0);
+  MemorySource output("1");
+  EXPECT_EQ(last_line(Compare(unreadable, output, Options({"space_change_sensitive"}), "the answer",
+                              "the output")),
+            "Arguments: space_change_sensitive\n");
+  // An ε of thousands of digits is cut.
+  const std::string epsilon = "0." + std::string(2000, '1');
+  EXPECT_EQ(last_line(Judge("1", "1", {"float_tolerance", epsilon})),
+            "Arguments: float_tolerance " + epsilon.substr(0, 1000 - 16) +
+                "... (cut: 2018 bytes in all)\n");
 }
 
 // ---- The reader's classes of bytes, against the plain test.
@@ -752,19 +891,73 @@ TEST_P(ShownTest, IsSafeUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShownTest,
-    testing::Values(ShownRow{"Plain", "abc", "abc"},
-                    ShownRow{"Controls", std::string("\0\x01\x1a\x1f\x7f", 5), "^@^A^Z^_^?"},
-                    ShownRow{"TwoBytes", "\xc3\xa9", "\xc3\xa9"},
-                    ShownRow{"ThreeBytes", "\xe2\x88\x9e", "\xe2\x88\x9e"},
-                    ShownRow{"FourBytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-                    ShownRow{"StrayContinuation", "\x80", "\\x80"},
-                    ShownRow{"Overlong", "\xc0\xaf", "\\xC0\\xAF"},
-                    ShownRow{"OverlongThree", "\xe0\x80\xaf", "\\xE0\\x80\\xAF"},
-                    ShownRow{"Surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
-                    ShownRow{"BeyondUnicode", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
-                    ShownRow{"Truncated", "\xe2\x88", "\\xE2\\x88"},
-                    ShownRow{"C1Control", "\xc2\x9b", "\\xC2\\x9B"},
-                    ShownRow{"Latin1", "caf\xe9", "caf\\xE9"}),
+    testing::Values(
+        ShownRow{"Plain", "abc", "abc"},
+        ShownRow{"Controls", std::string("\0\x01\x1a\x1f\x7f", 5), "^@^A^Z^_^?"},
+        ShownRow{"TwoBytes", "\xc3\xa9", "\xc3\xa9"},
+        ShownRow{"ThreeBytes", "\xe2\x88\x9e", "\xe2\x88\x9e"},
+        ShownRow{"FourBytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        ShownRow{"StrayContinuation", "\x80", "\\x80"},
+        ShownRow{"Overlong", "\xc0\xaf", "\\xC0\\xAF"},
+        ShownRow{"OverlongThree", "\xe0\x80\xaf", "\\xE0\\x80\\xAF"},
+        ShownRow{"Surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+        ShownRow{"BeyondUnicode", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        ShownRow{"Truncated", "\xe2\x88", "\\xE2\\x88"},
+        ShownRow{"C1Control", "\xc2\x9b", "\\xC2\\x9B"}, ShownRow{"Latin1", "caf\xe9", "caf\\xE9"},
+        // What would look like nothing, or like a plain space, beside the answer's
+        // bytes, escaped: each range's ends, and the characters just outside them.
+        ShownRow{"NoBreakSpace", "a\xc2\xa0z", "a\\u00A0z"},
+        ShownRow{"InvertedExclamationKept", "a\xc2\xa1z", "a\xc2\xa1z"},
+        ShownRow{"SoftHyphen", "a\xc2\xadz", "a\\u00ADz"},
+        ShownRow{"ArabicNumberSign", "a\xd8\x80z", "a\\u0600z"},
+        ShownRow{"ArabicNumberMarkAbove", "a\xd8\x85z", "a\\u0605z"},
+        ShownRow{"ArabicCubeRootKept", "a\xd8\x86z", "a\xd8\x86z"},
+        ShownRow{"ArabicLetterMark", "a\xd8\x9cz", "a\\u061Cz"},
+        ShownRow{"ArabicEndOfAyah", "a\xdb\x9dz", "a\\u06DDz"},
+        ShownRow{"SyriacAbbreviationMark", "a\xdc\x8fz", "a\\u070Fz"},
+        ShownRow{"ArabicPoundMarkAbove", "a\xe0\xa2\x90z", "a\\u0890z"},
+        ShownRow{"ArabicPiastreMarkAbove", "a\xe0\xa2\x91z", "a\\u0891z"},
+        ShownRow{"ArabicDisputedEndOfAyah", "a\xe0\xa3\xa2z", "a\\u08E2z"},
+        ShownRow{"OghamSpaceMark", "a\xe1\x9a\x80z", "a\\u1680z"},
+        ShownRow{"MongolianVowelSeparator", "a\xe1\xa0\x8ez", "a\\u180Ez"},
+        ShownRow{"EnQuad", "a\xe2\x80\x80z", "a\\u2000z"},
+        ShownRow{"HairSpace", "a\xe2\x80\x8az", "a\\u200Az"},
+        ShownRow{"ZeroWidthSpace", "a\xe2\x80\x8bz", "a\\u200Bz"},
+        ShownRow{"ZeroWidthJoiner", "a\xe2\x80\x8dz", "a\\u200Dz"},
+        ShownRow{"RightToLeftMark", "a\xe2\x80\x8fz", "a\\u200Fz"},
+        ShownRow{"HyphenKept", "a\xe2\x80\x90z", "a\xe2\x80\x90z"},
+        ShownRow{"HyphenationPointKept", "a\xe2\x80\xa7z", "a\xe2\x80\xa7z"},
+        ShownRow{"LineSeparator", "a\xe2\x80\xa8z", "a\\u2028z"},
+        ShownRow{"ParagraphSeparator", "a\xe2\x80\xa9z", "a\\u2029z"},
+        ShownRow{"RightToLeftOverride", "a\xe2\x80\xaez", "a\\u202Ez"},
+        ShownRow{"NarrowNoBreakSpace", "a\xe2\x80\xafz", "a\\u202Fz"},
+        ShownRow{"PerMilleKept", "a\xe2\x80\xb0z", "a\xe2\x80\xb0z"},
+        ShownRow{"VerticalFourDotsKept", "a\xe2\x81\x9ez", "a\xe2\x81\x9ez"},
+        ShownRow{"MediumMathematicalSpace", "a\xe2\x81\x9fz", "a\\u205Fz"},
+        ShownRow{"WordJoiner", "a\xe2\x81\xa0z", "a\\u2060z"},
+        ShownRow{"InvisiblePlus", "a\xe2\x81\xa4z", "a\\u2064z"},
+        ShownRow{"LeftToRightIsolate", "a\xe2\x81\xa6z", "a\\u2066z"},
+        ShownRow{"NominalDigitShapes", "a\xe2\x81\xafz", "a\\u206Fz"},
+        ShownRow{"SuperscriptZeroKept", "a\xe2\x81\xb0z", "a\xe2\x81\xb0z"},
+        ShownRow{"IdeographicSpace", "a\xe3\x80\x80z", "a\\u3000z"},
+        ShownRow{"IdeographicCommaKept", "a\xe3\x80\x81z", "a\xe3\x80\x81z"},
+        ShownRow{"ByteOrderMark", "a\xef\xbb\xbfz", "a\\uFEFFz"},
+        ShownRow{"InterlinearAnnotationAnchor", "a\xef\xbf\xb9z", "a\\uFFF9z"},
+        ShownRow{"InterlinearAnnotationTerminator", "a\xef\xbf\xbbz", "a\\uFFFBz"},
+        ShownRow{"ObjectReplacementKept", "a\xef\xbf\xbcz", "a\xef\xbf\xbcz"},
+        ShownRow{"KaithiNumberSign", "a\xf0\x91\x82\xbdz", "a\\U000110BDz"},
+        ShownRow{"KaithiNumberSignAbove", "a\xf0\x91\x83\x8dz", "a\\U000110CDz"},
+        ShownRow{"EgyptianVerticalJoiner", "a\xf0\x93\x90\xb0z", "a\\U00013430z"},
+        ShownRow{"EgyptianEndWalledEnclosure", "a\xf0\x93\x90\xbfz", "a\\U0001343Fz"},
+        ShownRow{"EgyptianMirrorHorizontallyKept", "a\xf0\x93\x91\x80z", "a\xf0\x93\x91\x80z"},
+        ShownRow{"ShorthandLetterOverlap", "a\xf0\x9b\xb2\xa0z", "a\\U0001BCA0z"},
+        ShownRow{"ShorthandFormatUpStep", "a\xf0\x9b\xb2\xa3z", "a\\U0001BCA3z"},
+        ShownRow{"MusicalBeginBeam", "a\xf0\x9d\x85\xb3z", "a\\U0001D173z"},
+        ShownRow{"MusicalEndPhrase", "a\xf0\x9d\x85\xbaz", "a\\U0001D17Az"},
+        ShownRow{"LanguageTag", "a\xf3\xa0\x80\x81z", "a\\U000E0001z"},
+        ShownRow{"TagSpace", "a\xf3\xa0\x80\xa0z", "a\\U000E0020z"},
+        ShownRow{"CancelTag", "a\xf3\xa0\x81\xbfz", "a\\U000E007Fz"},
+        ShownRow{"VariationSelector17Kept", "a\xf3\xa0\x84\x80z", "a\xf3\xa0\x84\x80z"}),
     [](const testing::TestParamInfo<ShownRow>& row) { return row.param.name; });
 
 TEST(ShownQuoted, CutsAtACharactersEnd) {

@@ -33,9 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShownRow{"ControlBytes", "\0\x01\x1b[31m\x1f\x7f"s, "^@^A^[[31m^_^?", "^@^A^[[31m^_^?"},
         // U+0085 and U+009B are C1 controls: a terminal may obey the one-byte CSI.
         ShownRow{"C1Controls", "\xc2\x85\xc2\x9b", "\\u0085\\u009B", "\\u0085\\u009B"},
-        // CMS refuses U+00A0 to U+00BF too; a terminal shows them.
-        ShownRow{"LatinOneBelowC0", "\xc2\xa0\xc2\xb0\xc2\xbf", "\xc2\xa0\xc2\xb0\xc2\xbf",
+        // CMS refuses U+00A0 to U+00BF too; a terminal shows them, but for the no-break space,
+        // which would look like a plain one.
+        ShownRow{"LatinOneBelowC0", "\xc2\xa0\xc2\xb0\xc2\xbf", "\\u00A0\xc2\xb0\xc2\xbf",
                  "\\u00A0\\u00B0\\u00BF"},
+        // Invisible characters, escaped in both forms, as the comparison's messages show them.
+        ShownRow{"ByteOrderMark",
+                 "\xef\xbb\xbf"
+                 "3.14",
+                 "\\uFEFF3.14", "\\uFEFF3.14"},
+        ShownRow{"ZeroWidthAndSpaces", "a\xe2\x80\x8b\xe2\x80\x83\xe3\x80\x80\xe2\x80\xa8",
+                 "a\\u200B\\u2003\\u3000\\u2028", "a\\u200B\\u2003\\u3000\\u2028"},
+        ShownRow{"TagCharacter", "\xf3\xa0\x80\x81", "\\U000E0001", "\\U000E0001"},
         ShownRow{"FromC0On", "\xc3\x80\xc3\xa9\xd0\x96\xe2\x88\x9e\xf0\x9f\x99\x82",
                  "\xc3\x80\xc3\xa9\xd0\x96\xe2\x88\x9e\xf0\x9f\x99\x82",
                  "\xc3\x80\xc3\xa9\xd0\x96\xe2\x88\x9e\xf0\x9f\x99\x82"},

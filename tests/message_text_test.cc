@@ -29,5 +29,15 @@ TEST(MessageTextTest, ShownAsTheConsoleShowsIt) {
   EXPECT_EQ(text.view(), "^@^_^?Ж°");
 }
 
+// For an English line: the no-break space (byte 0xFF) would pass for a plain space.
+TEST(MessageTextTest, ShownVisiblyEscapesTheNoBreakSpace) {
+  MessageText text;
+  AppendShownVisibly(text, "1\xff" + std::string("\x01", 1) + support::Cp("Ж°"));
+  EXPECT_EQ(text.view(), "1\\u00A0^AЖ°");
+  MessageText console;
+  AppendShown(console, "1\xff");
+  EXPECT_EQ(console.view(), "1\xc2\xa0");
+}
+
 }  // namespace
 }  // namespace realcheck

@@ -79,6 +79,10 @@ bool ParseCompareArguments(const std::vector<std::string_view>& arguments, Compa
       parsed.tolerance.relative = std::string(epsilon);
     }
   }
+  for (const std::string_view argument : arguments) {
+    if (!parsed.given.empty()) parsed.given += ' ';
+    parsed.given += argument;
+  }
   options = parsed;
   return true;
 }

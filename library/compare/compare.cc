@@ -130,6 +130,18 @@ const char* ToleranceName(ToleranceKind kind) {
   return kind == ToleranceKind::kAbsolute ? "absolute" : "relative";
 }
 
+// The message's last line: the arguments the comparison ran with, as they were given, so that a
+// missing or mistyped tolerance shows. Every argument is a name or a number of the grammar: ASCII
+// that needs no escape. A list too long for a line is cut, as a token is.
+std::string ArgumentsLine(const CompareOptions& options) {
+  constexpr size_t kShownArgumentBytes = 1000;
+  const std::string& given = options.given;
+  if (given.empty()) return "Arguments: none\n";
+  if (given.size() <= kShownArgumentBytes) return "Arguments: " + given + "\n";
+  return "Arguments: " + given.substr(0, kShownArgumentBytes) +
+         "... (cut: " + Number(given.size()) + " bytes in all)\n";
+}
+
 // The pictures' points: one per numeric pair until kPlotPoints, then neighbours merged pairwise
 // and each point made to hold twice as many pairs.
 class PlotBins {
@@ -175,12 +187,18 @@ class PlotBins {
   uint64_t in_last_ = 1;  // pairs in the last point; as if full before the first
 };
 
-// A numeric pair kept for the message: copied when a pair comes closer to its limit than all
-// before it, which for most files happens a few dozen times.
+// A numeric pair kept for the message: kept when a pair comes closer to its limit than all
+// before it, which for most files happens a few dozen times. Short tokens are copied, and their
+// lines made only if the message shows them; of long ones (up to a megabyte each) only the lines
+// are kept, made at once, so that no token is held twice. A pair without a difference is never
+// shown: nothing of it is kept.
 struct KeptPair {
+  // Beyond this many bytes of both tokens, the lines rather than the tokens.
+  static constexpr size_t kCopiedBytes = 4 * kShownBytes;
   bool kept = false;
   std::string answer;
   std::string output;
+  std::string lines;  // the message's lines of the tokens, for long ones
   TokenMark mark;
   DecimalDecision decision;
 };
@@ -250,8 +268,11 @@ class Comparison {
   void AppendNumbers(const DecimalParts& output, const DecimalParts& answer,
                      const DecimalDecision& decision);
   void AppendKept(const KeptPair& kept);
+  std::string PairLines(std::string_view output, std::string_view answer,
+                        const DecimalDecision& decision);
   void ReportRuns();
   void RejectCount(uint64_t token, bool answer_ended, Status other);
+  void CountTokens(uint64_t token, Status answer, Status output);
   void Conclude();
 
   TokenReader answer_;
@@ -267,6 +288,10 @@ class Comparison {
   bool rejected_ = false;
   uint64_t beyond_ = 0;       // numbers beyond the tolerance
   uint64_t not_numbers_ = 0;  // output tokens that are not numbers where the answer's are
+  // After a rejection, each file's count of tokens, when it could be read to its end.
+  bool counted_ = false;
+  uint64_t answer_tokens_ = 0;
+  uint64_t output_tokens_ = 0;
   PlotBins plot_;
   KeptPair closest_;
   RunDifference run_;
@@ -298,23 +323,43 @@ void Comparison::AppendNumbers(const DecimalParts& output, const DecimalParts& a
               ToleranceName(decision.applied) + " tolerance\n";
 }
 
+// The lines that show a numeric pair: both tokens, the difference and what was allowed.
+std::string Comparison::PairLines(std::string_view output, std::string_view answer,
+                                  const DecimalDecision& decision) {
+  std::string message;
+  message.swap(message_);
+  AppendToken(output_name_, output, false);
+  AppendToken(answer_name_, answer, false);
+  DecimalParts output_parts;
+  DecimalParts answer_parts;
+  ParseDecimal(output, output_parts);
+  ParseDecimal(answer, answer_parts);
+  AppendNumbers(output_parts, answer_parts, decision);
+  message.swap(message_);
+  return message;
+}
+
 void Comparison::AppendKept(const KeptPair& kept) {
   AppendAt(kept.mark.output, kept.mark.answer);
-  AppendToken(output_name_, kept.output, false);
-  AppendToken(answer_name_, kept.answer, false);
-  DecimalParts output;
-  DecimalParts answer;
-  ParseDecimal(kept.output, output);
-  ParseDecimal(kept.answer, answer);
-  AppendNumbers(output, answer, kept.decision);
+  message_ += kept.lines.empty() ? PairLines(kept.output, kept.answer, kept.decision) : kept.lines;
 }
 
 void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision) {
   kept.kept = true;
-  kept.answer.assign(answer_.token());
-  kept.output.assign(output_.token());
   kept.mark = Mark(token);
   kept.decision = decision;
+  kept.answer.clear();
+  kept.output.clear();
+  kept.lines.clear();
+  if (decision.closeness == kIdentical) return;
+  const std::string_view answer = answer_.token();
+  const std::string_view output = output_.token();
+  if (answer.size() + output.size() <= KeptPair::kCopiedBytes) {
+    kept.answer.assign(answer);
+    kept.output.assign(output);
+  } else {
+    kept.lines = PairLines(output, answer, decision);
+  }
 }
 
 REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
@@ -370,6 +415,11 @@ void Comparison::RejectStrings(uint64_t token) {
   AppendAt(output_.token_span(), answer_.token_span());
   AppendToken(output_name_, output_.token(), false);
   AppendToken(answer_name_, answer_.token(), false);
+  // The mistake behind most such rejections: the package's tolerance never reached the run.
+  DecimalParts parts;
+  if (!numeric_ && ParseDecimal(answer_.token(), parts) && ParseDecimal(output_.token(), parts)) {
+    message_ += "Both are numbers, but no tolerance was given, so they were compared as text.\n";
+  }
 }
 
 // A short answer whose output the short path could not decide.
@@ -552,12 +602,39 @@ void Comparison::RejectCount(uint64_t token, bool answer_ended, Status other) {
   AppendToken(going, going_reader.token(), other == Status::kTooLong);
 }
 
+// The tokens of one file from token `token` on, whose reading gave `status`, counted to its end;
+// false when it cannot be read to there.
+bool CountToTheEnd(TokenReader& reader, Status status, uint64_t token, uint64_t& count) {
+  count = token - 1;
+  for (;;) {
+    if (status == Status::kEnd) return true;
+    if (status == Status::kReadError) return false;
+    ++count;
+    if (status == Status::kTooLong) reader.SkipRestOfToken();
+    status = reader.Next();
+  }
+}
+
+// After a rejection, where reading token `token` gave `answer` and `output`: both files read to
+// their ends, for the message's count of their tokens.
+void Comparison::CountTokens(uint64_t token, Status answer, Status output) {
+  counted_ = CountToTheEnd(answer_, answer, token, answer_tokens_) &&
+             CountToTheEnd(output_, output, token, output_tokens_);
+}
+
+// "1 token compared, as a number.", "3 tokens compared, 1 of them as a number."
+std::string AcceptedLine(uint64_t tokens, uint64_t numbers, bool numeric) {
+  std::string line = "Accepted: " + Count(tokens, "token") + " compared";
+  if (!numeric) return line + (tokens == 1 ? " as a string.\n" : " as strings.\n");
+  if (tokens == 1) return line + (numbers == 1 ? ", as a number.\n" : ", as a string.\n");
+  return line + ", " + Number(numbers) + " of them as " + (numbers == 1 ? "a number" : "numbers") +
+         ".\n";
+}
+
 void Comparison::Conclude() {
   if (!rejected_) {
     result_.outcome = CompareOutcome::kAccepted;
-    message_ =
-        "Accepted: " + Count(result_.tokens, "token") + " compared" +
-        (numeric_ ? ", " + Number(result_.numbers) + " of them as numbers.\n" : " as strings.\n");
+    message_ = AcceptedLine(result_.tokens, result_.numbers, numeric_);
     if (closest_.kept) {
       if (closest_.decision.closeness == kIdentical) {
         message_ += "Every number equals that of " + answer_name_ + " exactly.\n";
@@ -579,6 +656,11 @@ void Comparison::Conclude() {
       message_ += "The farthest beyond the tolerance: token " + Number(closest_.mark.token) + ".\n";
       AppendKept(closest_);
     }
+  }
+  if (rejected_ && counted_ && answer_tokens_ != output_tokens_) {
+    message_ += "The token counts differ: " + output_name_ + " holds " +
+                Count(output_tokens_, "token") + ", and " + answer_name_ + " " +
+                Number(answer_tokens_) + ".\n";
   }
   if (closest_.kept) result_.closest_call = closest_.mark;
   result_.judge_message = std::move(message_);
@@ -618,7 +700,10 @@ CompareResult Comparison::Run() {
     }
     if (rejected_) {
       // Only for the picture and the count of numbers beyond the tolerance.
-      if (answer != Status::kToken || output != Status::kToken) break;
+      if (answer != Status::kToken || output != Status::kToken) {
+        CountTokens(token, answer, output);
+        break;
+      }
       ++result_.tokens;
       ComparePair(token);
       continue;
@@ -644,6 +729,7 @@ CompareResult Comparison::Run() {
     if (answer == Status::kEnd && output == Status::kEnd) break;
     if (answer == Status::kEnd || output == Status::kEnd) {
       RejectCount(token, answer == Status::kEnd, answer == Status::kEnd ? output : answer);
+      CountTokens(token, answer, output);
       break;
     }
     if (output == Status::kTooLong) {
@@ -653,6 +739,7 @@ CompareResult Comparison::Run() {
              mark);
       message_ += "It starts at " + Place(mark.output) + " of " + output_name_ + ":\n";
       AppendToken(output_name_, output_.token(), true);
+      CountTokens(token, answer, output);
       break;
     }
     ++result_.tokens;
@@ -667,7 +754,9 @@ CompareResult Comparison::Run() {
 
 CompareResult Compare(ByteSource& answer, ByteSource& output, const CompareOptions& options,
                       std::string_view answer_name, std::string_view output_name) {
-  return Comparison(answer, output, options, answer_name, output_name).Run();
+  CompareResult result = Comparison(answer, output, options, answer_name, output_name).Run();
+  result.judge_message += ArgumentsLine(options);
+  return result;
 }
 
 }  // namespace realcheck::compare

@@ -22,6 +22,8 @@ struct CompareOptions {
   bool case_sensitive = false;
   bool space_change_sensitive = false;
   DecimalTolerance tolerance;  // neither set: every token is compared as a string
+  // The arguments as they were given, joined by spaces (empty for none), for the message.
+  std::string given;
 };
 
 // Reads the arguments that follow the feedback folder, in any order. False, with `error` an

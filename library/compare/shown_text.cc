@@ -1,5 +1,7 @@
 #include "library/compare/shown_text.h"
 
+#include <cstdint>
+
 namespace realcheck::compare {
 
 namespace {
@@ -34,11 +36,22 @@ size_t CharLength(std::string_view bytes) {
   return length;
 }
 
+constexpr char kEscapeDigits[] = "0123456789ABCDEF";
+
 void AppendHex(std::string& out, uint8_t byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   out += "\\x";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 15];
+  out += kEscapeDigits[byte >> 4];
+  out += kEscapeDigits[byte & 15];
+}
+
+// The code point of a well-formed character of `length` bytes.
+uint32_t CodePoint(std::string_view bytes, size_t length) {
+  static constexpr uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t code_point = static_cast<uint8_t>(bytes[0]) & kLeadBits[length];
+  for (size_t i = 1; i < length; ++i) {
+    code_point = (code_point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
+  }
+  return code_point;
 }
 
 // Appends the character at the start of `bytes` as shown; the count of bytes it took.
@@ -58,11 +71,45 @@ size_t AppendOne(std::string& out, std::string_view bytes) {
     AppendHex(out, byte);
     return 1;
   }
-  out.append(bytes.data(), length);
+  const uint32_t code_point = CodePoint(bytes, length);
+  if (IsInvisibleCharacter(code_point)) {
+    AppendCodePointEscape(out, code_point);
+  } else {
+    out.append(bytes.data(), length);
+  }
   return length;
 }
 
+struct Range {
+  uint32_t first;
+  uint32_t last;
+};
+
+// In order, for the search below.
+constexpr Range kInvisible[] = {
+    {0x00A0, 0x00A0},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},
+    {0x205F, 0x2064},   {0x2066, 0x206F},   {0x3000, 0x3000},   {0xFEFF, 0xFEFF},
+    {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
 }  // namespace
+
+bool IsInvisibleCharacter(uint32_t code_point) {
+  for (const Range& range : kInvisible) {
+    if (code_point < range.first) return false;
+    if (code_point <= range.last) return true;
+  }
+  return false;
+}
+
+void AppendCodePointEscape(std::string& out, uint32_t code_point) {
+  const int digits = code_point > 0xFFFF ? 8 : 4;
+  out += code_point > 0xFFFF ? "\\U" : "\\u";
+  for (int i = digits - 1; i >= 0; --i) out += kEscapeDigits[(code_point >> (4 * i)) & 15];
+}
 
 void AppendShown(std::string& out, std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) i += AppendOne(out, bytes.substr(i));

@@ -278,6 +278,9 @@ TokenReader::Status TokenReader::ReadToken() {
     pos_ = q;
     return Status::kToken;
   }
+  // Room for the longest token, set aside once: the token never moves as it grows, and pages
+  // that no token has reached are never touched.
+  long_token_.reserve(kMaxTokenBytes);
   long_token_.assign(buffer_.get() + pos_, q - pos_);
   pos_ = q;
   for (;;) {
@@ -299,6 +302,11 @@ TokenReader::Status TokenReader::ReadToken() {
       return Status::kToken;
     }
   }
+}
+
+void TokenReader::SkipRestOfToken() {
+  // The token went on to the chunk's end: it goes on as far as the next chunks hold no whitespace.
+  while (pos_ == size_ && Refill()) pos_ = SpaceFrom(0);
 }
 
 std::string_view TokenReader::SpacePiece() {

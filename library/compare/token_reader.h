@@ -99,6 +99,9 @@ class TokenReader {
   std::string_view SpacePiece();
   void Skip(size_t count) { pos_ += count; }
 
+  // After kTooLong: reads past the rest of that token, so that Next gives the one after it.
+  void SkipRestOfToken();
+
  private:
   // The whitespace bitmap from byte i on: its low 57 bits are bytes i to i + 56, read with no
   // branch on where i falls among the words (whose bytes lie lowest first, as on every host the

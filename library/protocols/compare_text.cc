@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "library/compare/shown_text.h"
 #include "library/text/code_page.h"
 
 namespace realcheck {
@@ -9,12 +10,6 @@ namespace realcheck {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void AppendEscapedCodePoint(std::string& out, uint32_t code_point) {
-  out += "\\u00";
-  out += kHexDigits[(code_point >> 4) & 15];
-  out += kHexDigits[code_point & 15];
-}
 
 }  // namespace
 
@@ -39,8 +34,9 @@ std::string ShownText(std::string_view text, ShownForm form) {
       out += kHexDigits[byte >> 4];
       out += kHexDigits[byte & 15];
       ++pos;
-    } else if (code_point >= 0x80 && code_point < escaped_below) {
-      AppendEscapedCodePoint(out, code_point);
+    } else if ((code_point >= 0x80 && code_point < escaped_below) ||
+               compare::IsInvisibleCharacter(code_point)) {
+      compare::AppendCodePointEscape(out, code_point);
     } else {
       out.append(text.substr(start, pos - start));
     }

@@ -14,14 +14,16 @@
 namespace realcheck {
 
 enum class ShownForm : uint8_t {
-  // A terminal: C0 and C1 control characters are escaped, every other character kept.
+  // A terminal: C0 and C1 control characters and the invisible ones (compare/shown_text.h) are
+  // escaped, every other character kept.
   kConsole,
   // CMS: the same, and every code point from U+0080 to U+00BF escaped, which CMS refuses.
   kCms,
 };
 
 // `text` in that form: control bytes in caret notation (^@ to ^_, ^? for 0x7F), escaped code
-// points as \u and four hexadecimal digits, bytes that are not UTF-8 as \x and two.
+// points as \u and four hexadecimal digits (\U and eight beyond U+FFFF), bytes that are not
+// UTF-8 as \x and two.
 std::string ShownText(std::string_view text, ShownForm form);
 
 // The lines of a message (each ended by a line feed) as one line, for CMS: each without its

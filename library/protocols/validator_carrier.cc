@@ -41,7 +41,7 @@ MessageText JudgeMessage(const VerdictReport& report) {
   AppendShown(message, RussianText(report.name).view());
   AppendShown(message, report.console_text.view());
   message.Append("\n");
-  AppendShown(message, EnglishLine(report.name, report.comment).view());
+  AppendShownVisibly(message, EnglishLine(report.name, report.comment).view());
   message.Append("\n");
   return message;
 }

@@ -21,8 +21,8 @@ inline constexpr uint8_t kValidatorRejected = 43;
 // 42 for the accepted verdict, 4 for the failure, 43 for every rejection.
 uint8_t ValidatorExitStatus(Verdict code);
 
-// The judge message, in UTF-8: the console line as the console shows it, then its English gloss,
-// each ended by a line feed.
+// The judge message, in UTF-8: the console line as the console shows it, then its English gloss
+// with a no-break space shown as \u00A0, each ended by a line feed.
 MessageText JudgeMessage(const VerdictReport& report);
 
 // Whether "/" goes between a folder's name and the judge message's: when the name is not empty

@@ -43,6 +43,20 @@ inline void AppendShown(MessageText& text, std::string_view cp866) {
   }
 }
 
+// The same for an English line that may quote a file's token: the one character of the code page
+// that looks like a plain space, the no-break space of byte 0xFF, as \u00A0 (as CMS's form has
+// it), so that a token holding it cannot pass for the answer's.
+inline void AppendShownVisibly(MessageText& text, std::string_view cp866) {
+  for (char c : cp866) {
+    if (static_cast<uint8_t>(c) == 0xFF) {
+      text.Append("\\u00A0");
+      continue;
+    }
+    char shown[3];
+    text.Append(std::string_view(shown, ShownUtf8(static_cast<uint8_t>(c), shown)));
+  }
+}
+
 }  // namespace realcheck
 
 #endif  // REALCHECK_LIBRARY_MESSAGE_TEXT_H_

@@ -44,13 +44,34 @@ inline std::string Tokens(uint64_t n) {
 }
 
 inline std::string AcceptedStrings(uint64_t tokens) {
-  return "Accepted: " + Tokens(tokens) + " compared as strings.\n";
+  return "Accepted: " + Tokens(tokens) + " compared " +
+         (tokens == 1 ? "as a string" : "as strings") + ".\n";
 }
 
+// "1 token compared, as a number.", "2 tokens compared, 1 of them as a number."
 inline std::string AcceptedNumbers(uint64_t tokens, uint64_t numbers) {
-  return "Accepted: " + Tokens(tokens) + " compared, " + std::to_string(numbers) +
-         " of them as numbers.\n";
+  if (tokens == 1) {
+    return std::string("Accepted: 1 token compared, ") +
+           (numbers == 1 ? "as a number" : "as a string") + ".\n";
+  }
+  return "Accepted: " + Tokens(tokens) + " compared, " + std::to_string(numbers) + " of them as " +
+         (numbers == 1 ? "a number" : "numbers") + ".\n";
 }
+
+// Every message's last line; `arguments` as given, joined by spaces, "" for none.
+inline std::string Arguments(const std::string& arguments) {
+  return "Arguments: " + (arguments.empty() ? std::string("none") : arguments) + "\n";
+}
+
+// After a rejection, where the files hold different numbers of tokens.
+inline std::string TokenCounts(uint64_t output, uint64_t answer) {
+  return "The token counts differ: the output holds " + Tokens(output) + ", and the answer " +
+         std::to_string(answer) + ".\n";
+}
+
+// Where two numbers differ as strings because no tolerance was given.
+inline const char kNoTolerance[] =
+    "Both are numbers, but no tolerance was given, so they were compared as text.\n";
 
 inline std::string ClosestCall(uint64_t token) {
   return "The closest call: token " + std::to_string(token) + ".\n";

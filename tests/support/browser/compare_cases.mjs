@@ -18,7 +18,7 @@ export const kCompareCases = [
     difference: null, closest: { token: 1, output: [0, 8], answer: [0, 1] }, named: true },
   { name: 'ExactlyATenth', arguments: 'float_absolute_tolerance 0.1',
     output: bytes('0.8'), answer: bytes('0.7'), status: 42,
-    first: 'Accepted: 1 token compared, 1 of them as numbers.',
+    first: 'Accepted: 1 token compared, as a number.',
     difference: null, closest: { token: 1, output: [0, 3], answer: [0, 3] }, named: true },
   { name: 'ClosestCallOnALaterLine', arguments: 'float_tolerance 1e-6',
     output: bytes('1 2\n3.0000029\n4\n'), answer: bytes('1 2\n3\n4\n'), status: 42,

@@ -100,9 +100,12 @@ inline int ValidatorStatus(int code) {
   return code == kFailure ? kFailure : kValidatorRejected;
 }
 
-// The console line as the console shows it, then its English, each ended by a line feed.
+// The console line as the console shows it, then its English, each ended by a line feed; in the
+// English, the no-break space (byte 0xFF) is shown as \u00A0, as CMS's form has it.
 inline std::string JudgeMessage(const ExpectedVerdict& v, std::string_view english) {
-  return ConsoleLine(v) + Shown(english) + "\n";
+  std::string shown;
+  for (char c : english) shown += c == '\xff' ? "\\u00A0" : Shown(std::string_view(&c, 1));
+  return ConsoleLine(v) + shown + "\n";
 }
 inline std::string JudgeMessage(const ExpectedVerdict& v) {
   return JudgeMessage(v, EnglishLine(v));
