@@ -531,8 +531,9 @@
     verdict.className = run.outcome;
     $('compare-status').textContent = String(run.status);
     $('compare-status-meaning').textContent = '(' + kOutcomeMeaning[run.outcome] + ')';
-    let counts = run.tokens + ' token pairs compared, ' + run.numbers + ' of them as numbers.';
-    if (run.tokens === 1) counts = '1 token pair compared, ' + (run.numbers === 1 ? 'as numbers.' : 'as text.');
+    const asNumbers = run.numbers === 1 ? ' of them as a number.' : ' of them as numbers.';
+    let counts = run.tokens + ' token pairs compared, ' + run.numbers + asNumbers;
+    if (run.tokens === 1) counts = '1 token pair compared, ' + (run.numbers === 1 ? 'as a number.' : 'as text.');
     $('compare-counts').textContent = run.outcome === 'failure' && run.tokens === 0 ? '' : counts;
     // UTF-8 with every unsafe byte escaped already; set as text, never as markup.
     const message = new TextDecoder().decode(run.message);
