@@ -633,7 +633,8 @@ std::vector<CmsRun> CmsRuns() {
   return {
       // The administrators read the built-in arguments at the line's end.
       {"Accepted", tolerance, entries("0.7 1\n", "0.7000007 1.000001"), files, 0, "1.0\n",
-       "translate:success", " | Arguments: float_tolerance 1e-6\n"},
+       "translate:success",
+       " | Built-in arguments: float_tolerance 1e-6 (absolute and relative \xCE\xB5 = 1e-6)\n"},
       {"Rejected", tolerance, entries("1\n", "0x1p0\n"), files, 0, "0.0\n", "translate:wrong",
        "0x1p0"},
       {"Batch", tolerance, entries("1\n", "1\n"), batch, 0, "1.0\n", "translate:success", ""},

@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRow{"LongClosestCall", "1 2", kLongNumber + " 2.0000001", kMillionth,
                    ct::AcceptedNumbers(2, 2) + ct::ClosestCall(1) + ct::Both({1, 1}, {1, 1}) +
                        ct::Has("output", kLongNumberShown) + ct::Has("answer", "\"1\"") +
-                       ct::Numbers("5e-7", "0.000001", "absolute")},
+                       ct::Numbers("5e-7", "1e-6", "absolute")},
         MessageRow{"LongFarthest",
                    "1 1 3",
                    "x " + kLongNumber + "5 3.0000001",

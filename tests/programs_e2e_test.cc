@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "[batch|outputonly] | " + kTwoTolerancesLine + "\n"},
         // Where a decision may report a tolerance, the message names each ε.
         CheckerOptionRun{"RejectionNamesEpsilon", kTwoTolerances, kCheckerFiles, 0, "0.0\n", "",
-                         "| " + kTwoTolerancesLine + "\n"},
+                         "| " + kTwoTolerancesLine.substr(0, kTwoTolerancesLine.size() - 1) + "\n"},
         CheckerOptionRun{"AcceptanceNamesEpsilon",
                          {"float_absolute_tolerance", "2"},
                          kCheckerFiles,
@@ -208,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "1.0\n",
                          "",
                          "| Built-in arguments: float_absolute_tolerance 2 (absolute \xCE\xB5 = "
-                         "2).\n"}),
+                         "2)\n"}),
     [](const auto& row) { return row.param.name; });
 
-// Without a tolerance no message reports one, and none changes.
-TEST(CheckerOptionTest, StringsAloneNameNothing) {
+// Without arguments the message says that none is built in.
+TEST(CheckerOptionTest, NoneBuiltInIsSaid) {
   if (TargetIsWindows()) GTEST_SKIP() << "CMS checkers are Linux programs";
   TempDir dir("checker-options");
   ASSERT_TRUE(dir.ok());
@@ -224,7 +224,7 @@ TEST(CheckerOptionTest, StringsAloneNameNothing) {
   const RunResult run = RunProgram(CommandOf(dir.Path("checker"), kCheckerFiles), launch);
   ASSERT_TRUE(Ended(run));
   EXPECT_EQ(run.out, "0.0\n");
-  EXPECT_EQ(run.err.find("Built-in"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" | Built-in arguments: none\n"), std::string::npos) << run.err;
 }
 
 // ---- Files that cannot be written, and why.

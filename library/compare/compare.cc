@@ -136,10 +136,11 @@ const char* ToleranceName(ToleranceKind kind) {
 std::string ArgumentsLine(const CompareOptions& options) {
   constexpr size_t kShownArgumentBytes = 1000;
   const std::string& given = options.given;
-  if (given.empty()) return "Arguments: none\n";
-  if (given.size() <= kShownArgumentBytes) return "Arguments: " + given + "\n";
-  return "Arguments: " + given.substr(0, kShownArgumentBytes) +
-         "... (cut: " + Number(given.size()) + " bytes in all)\n";
+  const std::string label = options.given_label + ": ";
+  if (given.empty()) return label + "none\n";
+  if (given.size() <= kShownArgumentBytes) return label + given + "\n";
+  return label + given.substr(0, kShownArgumentBytes) + "... (cut: " + Number(given.size()) +
+         " bytes in all)\n";
 }
 
 // The pictures' points: one per numeric pair until kPlotPoints, then neighbours merged pairwise

@@ -22,8 +22,10 @@ struct CompareOptions {
   bool case_sensitive = false;
   bool space_change_sensitive = false;
   DecimalTolerance tolerance;  // neither set: every token is compared as a string
-  // The arguments as they were given, joined by spaces (empty for none), for the message.
+  // The arguments as they were given, joined by spaces (empty for none), for the message, and
+  // the words that name them there.
   std::string given;
+  std::string given_label = "Arguments";
 };
 
 // Reads the arguments that follow the feedback folder, in any order. False, with `error` an

@@ -218,13 +218,12 @@ void RunCmsOption(const std::vector<std::string>& built_in) {
     CarryOutCompareCms(
         JuryFailure(OpenFailureSentence("the contestant's output", ArgumentName(3), output)));
   }
-  CompareReport report = Compared(answer.handle, output.handle, options);
-  // The administrators cannot see the checker's arguments: a message that may report a
-  // tolerance says which ε it was.
-  if (!EpsilonsOf(built_in).empty() && report.outcome != compare::CompareOutcome::kJuryFailure) {
-    report.message += BuiltInLine(built_in) + "\n";
-  }
-  CarryOutCompareCms(report);
+  // The administrators cannot see the checker's arguments: the message's last line names them
+  // as built in, with each ε.
+  const std::string epsilons = EpsilonsOf(built_in);
+  options.given_label = "Built-in arguments";
+  if (!epsilons.empty()) options.given += " (" + epsilons + ")";
+  CarryOutCompareCms(Compared(answer.handle, output.handle, options));
 }
 
 [[noreturn]] void Refuse(const std::string& sentence) {
