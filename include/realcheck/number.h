@@ -1,0 +1,111 @@
+// Exact decimal numbers for a jury's checker: the values as the files write them, with no binary
+// rounding anywhere. A Number is sign * coefficient * 10^exponent with a coefficient of any length;
+// +, -, *, comparison and "within a tolerance" are exact. Double appears only where it is asked
+// for by name (RoundedToDouble).
+#ifndef REALCHECK_NUMBER_H_
+#define REALCHECK_NUMBER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace realcheck::checker {
+
+class Number {
+ public:
+  // Zero.
+  Number() = default;
+  // An integer, exactly.
+  Number(int64_t value);  // NOLINT(google-explicit-constructor): integers are numbers
+  Number(int value) : Number(static_cast<int64_t>(value)) {}  // NOLINT(google-explicit-constructor)
+  // A number of the problem package format's grammar, as a jury writes a constant ("1e-6",
+  // "0.5"); any other text is the jury's fault and fails the run on the jury's side.
+  explicit Number(std::string_view text);
+
+  // Whether `text` is a number of the package format's grammar; fills `number` when it is.
+  static bool FromText(std::string_view text, Number& number);
+
+  bool IsZero() const { return limbs_.empty(); }
+  bool IsNegative() const { return negative_; }
+  bool IsInteger() const;
+  // -1, 0 or 1.
+  int Sign() const { return IsZero() ? 0 : (negative_ ? -1 : 1); }
+
+  // The value as a 64-bit integer when it is an integer that fits; nothing otherwise.
+  std::optional<int64_t> ToInt64() const;
+
+  // The double nearest to the value (ties to even; beyond the largest double, infinity), for a
+  // jury that wants approximate arithmetic on purpose. Everything else here is exact.
+  double RoundedToDouble() const;
+
+  // The exact value as text: positional when that is short ("-12.5", "0.000001", "300"),
+  // otherwise scientific ("1.25e-40"). Every digit is kept.
+  std::string Text() const;
+
+  // How many significant digits the value has (0 for zero), and the power of ten of its first
+  // digit (d.ddd * 10^this; 0 for zero).
+  size_t SignificantDigits() const;
+  int64_t LeadingExponent() const;
+
+  friend Number operator-(Number x);
+  friend Number operator+(const Number& a, const Number& b);
+  friend Number operator-(const Number& a, const Number& b);
+  friend Number operator*(const Number& a, const Number& b);
+  Number& operator+=(const Number& b) { return *this = *this + b; }
+  Number& operator-=(const Number& b) { return *this = *this - b; }
+  Number& operator*=(const Number& b) { return *this = *this * b; }
+
+  // -1, 0 or 1 as a is below, equal to or above b.
+  friend int Compare(const Number& a, const Number& b);
+  friend bool operator==(const Number& a, const Number& b) { return Compare(a, b) == 0; }
+  friend bool operator!=(const Number& a, const Number& b) { return Compare(a, b) != 0; }
+  friend bool operator<(const Number& a, const Number& b) { return Compare(a, b) < 0; }
+  friend bool operator>(const Number& a, const Number& b) { return Compare(a, b) > 0; }
+  friend bool operator<=(const Number& a, const Number& b) { return Compare(a, b) <= 0; }
+  friend bool operator>=(const Number& a, const Number& b) { return Compare(a, b) >= 0; }
+
+  // The representation, for the library's own use: base 10^9 digits, lowest first, none of them
+  // a trailing zero of the whole (the lowest limb is never a multiple of 10).
+  struct Parts {
+    bool negative = false;
+    int64_t exponent = 0;
+    std::vector<uint32_t> limbs;
+  };
+  static Number FromParts(Parts parts);
+  const std::vector<uint32_t>& limbs() const { return limbs_; }
+  int64_t exponent() const { return exponent_; }
+
+ private:
+  void Normalize();
+
+  bool negative_ = false;
+  int64_t exponent_ = 0;
+  std::vector<uint32_t> limbs_;
+};
+
+Number Abs(Number x);
+int Compare(const Number& a, const Number& b);
+
+// What "close enough" means, as the problem package format defines it for a value v and the
+// expected value e: within an absolute epsilon when |v - e| <= epsilon, within a relative one
+// when |v - e| <= epsilon * |e|; with both, either may accept.
+struct Tolerance {
+  std::optional<Number> absolute;
+  std::optional<Number> relative;
+};
+Tolerance Absolute(const Number& epsilon);
+Tolerance Relative(const Number& epsilon);
+// The same epsilon both ways: the package format's float_tolerance.
+Tolerance AbsoluteOrRelative(const Number& epsilon);
+Tolerance AbsoluteOrRelative(const Number& absolute, const Number& relative);
+
+// Whether `value` is within `tolerance` of `expected`, exactly. A tolerance with neither epsilon
+// asks for equality.
+bool Within(const Number& value, const Number& expected, const Tolerance& tolerance);
+
+}  // namespace realcheck::checker
+
+#endif  // REALCHECK_NUMBER_H_
