@@ -329,7 +329,9 @@ void Reader::SkipRest() {
 bool Reader::OnlySpaceLeft(std::string& extra) {
   SkipSpace();
   if (Peek() < 0) return true;
-  extra = name_ + ", " + PlaceText(Here()) + ": extra data after the last value read: " + Found();
+  Place here = Here();
+  here.token = 0;
+  extra = name_ + ", " + PlaceText(here) + ": extra data after the last value read: " + Found();
   return false;
 }
 

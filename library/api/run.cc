@@ -55,32 +55,30 @@ Outcome Judge(Reader& input, Reader& output, Reader& answer, CheckFunction check
   state.judging = true;
   state.decided = false;
   Files files{input.source(), output.source(), answer.source()};
-  Verdict verdict;
+  const auto decide = [](Outcome outcome) {
+    if (!state.decided) state.outcome = std::move(outcome);
+    state.decided = true;
+  };
   try {
-    verdict = check(files);
+    const Verdict verdict = check(files);
+    decide(OutcomeOf(verdict));
   } catch (const RunDecided&) {
   } catch (const std::bad_alloc&) {
-    if (!state.decided) state.outcome = Failure("the checker ran out of memory");
-    state.decided = true;
+    decide(Failure("the checker ran out of memory"));
   } catch (const std::exception& thrown) {
-    if (!state.decided) state.outcome = Failure(std::string("the checker threw: ") + thrown.what());
-    state.decided = true;
+    decide(Failure(std::string("the checker threw: ") + thrown.what()));
   } catch (...) {
-    if (!state.decided) state.outcome = Failure("the checker threw an exception");
-    state.decided = true;
+    decide(Failure("the checker threw an exception"));
   }
-  if (!state.decided) {
-    state.outcome = OutcomeOf(verdict);
-    const Verdict::Kind kind = state.outcome.kind;
-    // The same rule whatever the checker read: past the last value, whitespace only.
-    if (kind == Verdict::Kind::kAccepted || kind == Verdict::Kind::kPartial) {
-      try {
-        std::string extra;
-        if (!output.OnlySpaceLeft(extra)) {
-          state.outcome = OutcomeOf(PresentationError("{}", extra));
-        }
-      } catch (const RunDecided&) {
-      }
+  // The same rule whichever way the checker accepted: past the last value, whitespace only.
+  const Verdict::Kind kind = state.outcome.kind;
+  if (kind == Verdict::Kind::kAccepted || kind == Verdict::Kind::kPartial) {
+    // A read error on the way is recorded by End, over the verdict so far.
+    state.decided = false;
+    try {
+      std::string extra;
+      if (!output.OnlySpaceLeft(extra)) state.outcome = OutcomeOf(PresentationError("{}", extra));
+    } catch (const RunDecided&) {
     }
     state.decided = true;
   }

@@ -111,6 +111,12 @@ void RunValidator(int argc, char** argv, ScoreLayout layout) {
     feedback.folder += '/';
     feedback.folder_name += '/';
   }
+  if (feedback.folder.empty()) {
+    Outcome empty;
+    empty.message = "an empty feedback folder";
+    platform::WriteConsoleUtf8(JudgeLine(empty));
+    platform::EndProcess(4);
+  }
   if (count > 3) {
     Outcome unknown;
     unknown.message = "unknown argument " + ArgumentUtf8(platform::NativeArgument(4));
