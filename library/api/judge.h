@@ -16,6 +16,16 @@ using CheckFunction = Verdict (*)(Files& files);
 // output is a presentation error; a partial score outside [0, 1] a failure).
 Outcome Judge(Reader& input, Reader& output, Reader& answer, CheckFunction check);
 
+// The carrier that CarryOut hands outcomes to, which ends the run.
+void SetCarrier(OutcomeCarrier carrier);
+
+// Carries out an outcome through the form's carrier, from start-up or from the run's end. A fault
+// found before the jury's code runs (a bad command line, a missing file) comes here too.
+[[noreturn]] void CarryOut(const Outcome& outcome);
+
+// A failure on the jury's side with `message`.
+Outcome FailureOutcome(std::string message);
+
 // The outcome of a verdict, as End and the checker's return give it.
 Outcome OutcomeOf(const Verdict& verdict);
 

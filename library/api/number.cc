@@ -14,12 +14,12 @@ namespace {
 
 using Limbs = std::vector<uint32_t>;
 constexpr uint32_t kBase = 1000000000;
-constexpr uint32_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
-                                       100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr uint32_t kLimbPowers[10] = {1,      10,      100,      1000,      10000,
+                                      100000, 1000000, 10000000, 100000000, 1000000000};
 
 size_t LimbDigits(uint32_t limb) {
   size_t count = 1;
-  while (count < 9 && limb >= kPowersOfTen[count]) ++count;
+  while (count < 9 && limb >= kLimbPowers[count]) ++count;
   return count;
 }
 
@@ -45,11 +45,11 @@ void MultiplySmall(Limbs& limbs, uint32_t factor) {
 // Multiplies by 10^count.
 void ShiftUp(Limbs& limbs, uint64_t count) {
   if (limbs.empty() || count == 0) return;
-  MultiplySmall(limbs, kPowersOfTen[count % 9]);
+  MultiplySmall(limbs, kLimbPowers[count % 9]);
   limbs.insert(limbs.begin(), static_cast<size_t>(count / 9), 0);
 }
 
-int CompareMagnitudes(const Limbs& a, const Limbs& b) {
+int CompareLimbs(const Limbs& a, const Limbs& b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   for (size_t i = a.size(); i-- > 0;) {
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
@@ -57,7 +57,7 @@ int CompareMagnitudes(const Limbs& a, const Limbs& b) {
   return 0;
 }
 
-Limbs AddMagnitudes(const Limbs& a, const Limbs& b) {
+Limbs AddLimbs(const Limbs& a, const Limbs& b) {
   const Limbs& longer = a.size() >= b.size() ? a : b;
   const Limbs& shorter = a.size() >= b.size() ? b : a;
   Limbs sum(longer.size() + 1, 0);
@@ -74,7 +74,7 @@ Limbs AddMagnitudes(const Limbs& a, const Limbs& b) {
 }
 
 // a - b for a >= b.
-Limbs SubtractMagnitudes(const Limbs& a, const Limbs& b) {
+Limbs SubtractLimbs(const Limbs& a, const Limbs& b) {
   Limbs difference(a.size(), 0);
   uint32_t borrow = 0;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -91,7 +91,7 @@ Limbs SubtractMagnitudes(const Limbs& a, const Limbs& b) {
   return difference;
 }
 
-Limbs MultiplyMagnitudes(const Limbs& a, const Limbs& b) {
+Limbs MultiplyLimbs(const Limbs& a, const Limbs& b) {
   if (a.empty() || b.empty()) return {};
   std::vector<uint64_t> wide(a.size() + b.size() + 1, 0);
   for (size_t i = 0; i < a.size(); ++i) {
@@ -125,7 +125,7 @@ void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int
   ShiftUp(b_limbs, static_cast<uint64_t>(b.exponent() - exponent));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -176,10 +176,10 @@ void Number::Normalize() {
     exponent_ += static_cast<int64_t>(9 * zero_limbs);
   }
   unsigned zeros = 0;
-  while (limbs_[0] % kPowersOfTen[zeros + 1] == 0) ++zeros;
+  while (limbs_[0] % kLimbPowers[zeros + 1] == 0) ++zeros;
   if (zeros == 0) return;
   // Divides by 10^zeros, from the top.
-  const uint32_t divisor = kPowersOfTen[zeros];
+  const uint32_t divisor = kLimbPowers[zeros];
   uint64_t remainder = 0;
   for (size_t i = limbs_.size(); i-- > 0;) {
     const uint64_t current = remainder * kBase + limbs_[i];
@@ -269,13 +269,13 @@ Number operator+(const Number& a, const Number& b) {
   Align(a, b, a_limbs, b_limbs, parts.exponent);
   if (a.negative_ == b.negative_) {
     parts.negative = a.negative_;
-    parts.limbs = AddMagnitudes(a_limbs, b_limbs);
-  } else if (CompareMagnitudes(a_limbs, b_limbs) >= 0) {
+    parts.limbs = AddLimbs(a_limbs, b_limbs);
+  } else if (CompareLimbs(a_limbs, b_limbs) >= 0) {
     parts.negative = a.negative_;
-    parts.limbs = SubtractMagnitudes(a_limbs, b_limbs);
+    parts.limbs = SubtractLimbs(a_limbs, b_limbs);
   } else {
     parts.negative = b.negative_;
-    parts.limbs = SubtractMagnitudes(b_limbs, a_limbs);
+    parts.limbs = SubtractLimbs(b_limbs, a_limbs);
   }
   return Number::FromParts(std::move(parts));
 }
@@ -286,7 +286,7 @@ Number operator*(const Number& a, const Number& b) {
   Number::Parts parts;
   parts.negative = a.negative_ != b.negative_;
   parts.exponent = a.exponent_ + b.exponent_;
-  parts.limbs = MultiplyMagnitudes(a.limbs_, b.limbs_);
+  parts.limbs = MultiplyLimbs(a.limbs_, b.limbs_);
   return Number::FromParts(std::move(parts));
 }
 
@@ -302,7 +302,7 @@ int Compare(const Number& a, const Number& b) {
   Limbs b_limbs;
   int64_t exponent = 0;
   Align(a, b, a_limbs, b_limbs, exponent);
-  return sign * CompareMagnitudes(a_limbs, b_limbs);
+  return sign * CompareLimbs(a_limbs, b_limbs);
 }
 
 namespace {
@@ -510,11 +510,11 @@ bool ClassicDigits(std::string_view token, DigitText& text) {
   text = DigitText();
   if (token[at] == '+' || token[at] == '-') text.negative = token[at++] == '-';
   const size_t integer_start = at;
-  while (at < token.size() && IsDigit(token[at])) ++at;
+  while (at < token.size() && IsTokenDigit(token[at])) ++at;
   text.integer = token.substr(integer_start, at - integer_start);
   if (at < token.size() && token[at] == '.') {
     const size_t fraction_start = ++at;
-    while (at < token.size() && IsDigit(token[at])) ++at;
+    while (at < token.size() && IsTokenDigit(token[at])) ++at;
     text.fraction = token.substr(fraction_start, at - fraction_start);
   }
   if (at == token.size()) return true;
@@ -529,8 +529,8 @@ bool ClassicDigits(std::string_view token, DigitText& text) {
   uint32_t bits = 0;
   for (++at; at < token.size(); ++at) {
     const char c = token[at];
-    const uint32_t value =
-        IsDigit(c) ? static_cast<uint32_t>(c - '0') : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+    const uint32_t value = IsTokenDigit(c) ? static_cast<uint32_t>(c - '0')
+                                           : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
     bits = (bits << 4) | value;
   }
   int64_t exponent = static_cast<int64_t>(bits) - (bits >= 0x80000000u ? (int64_t{1} << 32) : 0);

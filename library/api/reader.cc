@@ -9,7 +9,7 @@ namespace realcheck::checker::detail {
 
 namespace {
 
-std::string Quote(std::string_view bytes, bool longer = false) {
+std::string QuotedToken(std::string_view bytes, bool longer = false) {
   std::string text;
   compare::AppendQuoted(text, bytes, bytes.size(), longer);
   return text;
@@ -22,7 +22,7 @@ std::string PlaceText(const Place& place) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // [+-]? digits
 bool IntegerDigits(std::string_view token, DigitText& text) {
@@ -31,7 +31,7 @@ bool IntegerDigits(std::string_view token, DigitText& text) {
   if (!token.empty() && (token[0] == '+' || token[0] == '-')) text.negative = token[at++] == '-';
   if (at == token.size()) return false;
   for (size_t i = at; i < token.size(); ++i) {
-    if (!IsDigit(token[i])) return false;
+    if (!IsDigitChar(token[i])) return false;
   }
   text.integer = token.substr(at);
   return true;
@@ -120,7 +120,7 @@ std::string Reader::Glimpse(size_t count) {
 
 std::string Reader::Found() {
   if (Peek() < 0) return "the end of the file";
-  return Quote(Glimpse(compare::kShownBytes + 1));
+  return QuotedToken(Glimpse(compare::kShownBytes + 1));
 }
 
 void Reader::Fault(FaultKind kind, const std::string& what) { FaultAt(kind, Here(), what); }
@@ -147,7 +147,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     if (token.size() > limit) {
       FaultAt(FaultKind::kFormat, place_,
               "a token longer than " + std::to_string(limit) +
-                  " bytes: " + Quote(token.substr(0, compare::kShownBytes + 1), true));
+                  " bytes: " + QuotedToken(token.substr(0, compare::kShownBytes + 1), true));
     }
     pos_ = end;
     return token;
@@ -156,9 +156,10 @@ std::string_view Reader::NextToken(std::string_view what) {
   pos_ = end;
   for (;;) {
     if (long_token_.size() > limit) {
-      FaultAt(FaultKind::kFormat, place_,
-              "a token longer than " + std::to_string(limit) + " bytes: " +
-                  Quote(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
+      FaultAt(
+          FaultKind::kFormat, place_,
+          "a token longer than " + std::to_string(limit) + " bytes: " +
+              QuotedToken(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
     }
     if (!Refill()) break;
     end = 0;
@@ -170,9 +171,10 @@ std::string_view Reader::NextToken(std::string_view what) {
     if (end != size_) break;
   }
   if (long_token_.size() > limit) {
-    FaultAt(FaultKind::kFormat, place_,
-            "a token longer than " + std::to_string(limit) + " bytes: " +
-                Quote(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
+    FaultAt(
+        FaultKind::kFormat, place_,
+        "a token longer than " + std::to_string(limit) + " bytes: " +
+            QuotedToken(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
   }
   return long_token_;
 }
@@ -183,19 +185,19 @@ Number Reader::ReadInteger(const Number* min, const Number* max) {
   const std::string_view token = NextToken("an integer");
   DigitText digits;
   if (!IntegerDigits(token, digits)) {
-    FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + Quote(token));
+    FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
   }
   Number number;
   const Bound bound = MakeNumber(digits, limits_, number);
   if (bound != Bound::kWithin) {
     FaultAt(FaultKind::kFormat, place_,
             "an integer of more than " + std::to_string(limits_.max_digits) +
-                " significant digits: " + Quote(token));
+                " significant digits: " + QuotedToken(token));
   }
   if ((min != nullptr && number < *min) || (max != nullptr && number > *max)) {
     FaultAt(FaultKind::kRange, place_,
             "an integer from " + (min != nullptr ? min->Text() : "-inf") + " to " +
-                (max != nullptr ? max->Text() : "inf") + " expected, found " + Quote(token));
+                (max != nullptr ? max->Text() : "inf") + " expected, found " + QuotedToken(token));
   }
   return number;
 }
@@ -204,7 +206,7 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   const std::string_view token = NextToken("an integer");
   DigitText digits;
   if (!IntegerDigits(token, digits)) {
-    FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + Quote(token));
+    FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
   }
   // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built.
   Limits small = limits_;
@@ -215,7 +217,7 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   if (!value || *value < min || *value > max) {
     FaultAt(FaultKind::kRange, place_,
             "an integer from " + std::to_string(min) + " to " + std::to_string(max) +
-                " expected, found " + Quote(token));
+                " expected, found " + QuotedToken(token));
   }
   return *value;
 }
@@ -225,7 +227,8 @@ Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
   DigitText digits;
   const bool parsed =
       grammar == Grammar::kClassic ? ClassicDigits(token, digits) : PackageDigits(token, digits);
-  if (!parsed) FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + Quote(token));
+  if (!parsed)
+    FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + QuotedToken(token));
   Number number;
   switch (MakeNumber(digits, limits_, number)) {
     case Bound::kWithin:
@@ -233,20 +236,20 @@ Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
     case Bound::kTooManyDigits:
       FaultAt(FaultKind::kFormat, place_,
               "a number of more than " + std::to_string(limits_.max_digits) +
-                  " significant digits: " + Quote(token));
+                  " significant digits: " + QuotedToken(token));
     case Bound::kTooLarge:
       FaultAt(FaultKind::kFormat, place_,
               "a number of 10^" + std::to_string(limits_.max_exponent + 1) +
-                  " or more in magnitude: " + Quote(token));
+                  " or more in magnitude: " + QuotedToken(token));
     case Bound::kTooSmall:
       FaultAt(FaultKind::kFormat, place_,
               "a number other than zero below 10^-" + std::to_string(limits_.max_exponent) +
-                  " in magnitude: " + Quote(token));
+                  " in magnitude: " + QuotedToken(token));
   }
   if ((min != nullptr && number < *min) || (max != nullptr && number > *max)) {
     FaultAt(FaultKind::kRange, place_,
             "a real number from " + min->Text() + " to " + max->Text() + " expected, found " +
-                Quote(token));
+                QuotedToken(token));
   }
   return number;
 }
@@ -266,7 +269,7 @@ std::string Reader::ReadLine() {
       line.append(start, limits_.max_token_bytes + 1 - line.size());
       FaultAt(FaultKind::kFormat, place_,
               "a line longer than " + std::to_string(limits_.max_token_bytes) + " bytes: " +
-                  Quote(std::string_view(line).substr(0, compare::kShownBytes + 1), true));
+                  QuotedToken(std::string_view(line).substr(0, compare::kShownBytes + 1), true));
     }
     line.append(start, count);
     pos_ += count;
@@ -299,7 +302,8 @@ void Reader::ExpectEndOfLine() {
     Take();
     c = Peek();
     if (c != '\n') {
-      FaultAt(FaultKind::kFormat, before, "the end of the line expected, found " + Quote("\r"));
+      FaultAt(FaultKind::kFormat, before,
+              "the end of the line expected, found " + QuotedToken("\r"));
     }
   }
   if (c != '\n') Fault(FaultKind::kFormat, "the end of the line expected, found " + Found());

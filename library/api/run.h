@@ -23,10 +23,6 @@ struct RunFiles {
 };
 [[noreturn]] void RunChecker(const RunFiles& files, OutcomeCarrier carrier);
 
-// Carries out an outcome through the form's carrier, from start-up or from the run's end. A fault
-// found before the jury's code runs (a bad command line, a missing file) comes here too.
-[[noreturn]] void CarryOut(const Outcome& outcome);
-
 }  // namespace realcheck::checker::detail
 
 #endif  // REALCHECK_LIBRARY_API_RUN_H_

@@ -17,16 +17,16 @@ namespace realcheck::checker::detail {
 
 namespace {
 
-using NativeString = std::basic_string<platform::NativeChar>;
+using FeedbackPath = std::basic_string<platform::NativeChar>;
 
 struct Feedback {
-  NativeString folder;  // with its closing separator; empty before the command line names it
+  FeedbackPath folder;  // with its closing separator; empty before the command line names it
   std::string folder_name;
   ScoreLayout layout = ScoreLayout::k2025;
   bool failed = false;
 };
 
-Feedback feedback;
+Feedback validator_feedback;
 
 // Every line in the form a terminal takes safely, each ended by a line feed.
 std::string ShownLines(std::string_view text) {
@@ -49,30 +49,31 @@ std::string JudgeLine(const Outcome& outcome) {
 
 void CarryOutValidator(const Outcome& outcome);
 
-// Writes one feedback file; a failure becomes the failure verdict, reported once more without
-// the files, its message on standard error as no file holds it.
+// Writes one validator_feedback file; a failure becomes the failure verdict, reported once more
+// without the files, its message on standard error as no file holds it.
 void WriteFeedback(std::string_view file, const std::string& bytes) {
-  if (feedback.failed) return;
-  NativeString path = feedback.folder;
+  if (validator_feedback.failed) return;
+  FeedbackPath path = validator_feedback.folder;
   for (char c : file) path += static_cast<platform::NativeChar>(c);
   if (!platform::WriteNewFile(path.c_str(), bytes.data(), bytes.size())) {
-    feedback.failed = true;
+    validator_feedback.failed = true;
     Outcome failure;
-    failure.message = "cannot write " + feedback.folder_name + std::string(file);
+    failure.message = "cannot write " + validator_feedback.folder_name + std::string(file);
     platform::WriteConsoleUtf8(JudgeLine(failure));
     CarryOutValidator(failure);
   }
 }
 
 void CarryOutValidator(const Outcome& outcome) {
-  if (!feedback.folder.empty()) {
+  if (!validator_feedback.folder.empty()) {
     WriteFeedback("judgemessage.txt", JudgeLine(outcome));
     if (outcome.kind != Verdict::Kind::kJuryFailure && !outcome.contestant_message.empty()) {
       WriteFeedback("teammessage.txt", ShownLines(outcome.contestant_message));
     }
     if (outcome.kind == Verdict::Kind::kPartial) {
-      WriteFeedback(feedback.layout == ScoreLayout::k2025 ? "score_multiplier.txt" : "score.txt",
-                    ScoreText(outcome.score) + "\n");
+      WriteFeedback(
+          validator_feedback.layout == ScoreLayout::k2025 ? "score_multiplier.txt" : "score.txt",
+          ScoreText(outcome.score) + "\n");
     }
   }
   if (platform::ConsoleIsTerminal()) platform::WriteConsoleUtf8(JudgeLine(outcome));
@@ -93,8 +94,8 @@ void CarryOutValidator(const Outcome& outcome) {
 }  // namespace
 
 void RunValidator(int argc, char** argv, ScoreLayout layout) {
-  feedback = Feedback{};
-  feedback.layout = layout;
+  validator_feedback = Feedback{};
+  validator_feedback.layout = layout;
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
   const int count = platform::ArgumentCount();
@@ -105,15 +106,15 @@ void RunValidator(int argc, char** argv, ScoreLayout layout) {
     platform::EndProcess(4);
   }
   // Named before anything can fail, so that every verdict from here on leaves a judge message.
-  feedback.folder = platform::NativeArgument(3);
-  feedback.folder_name = ArgumentUtf8(platform::NativeArgument(3));
-  if (NeedsSeparator<platform::NativeChar>(feedback.folder, platform::kPathSeparators)) {
-    feedback.folder += '/';
-    feedback.folder_name += '/';
+  validator_feedback.folder = platform::NativeArgument(3);
+  validator_feedback.folder_name = ArgumentUtf8(platform::NativeArgument(3));
+  if (NeedsSeparator<platform::NativeChar>(validator_feedback.folder, platform::kPathSeparators)) {
+    validator_feedback.folder += '/';
+    validator_feedback.folder_name += '/';
   }
-  if (feedback.folder.empty()) {
+  if (validator_feedback.folder.empty()) {
     Outcome empty;
-    empty.message = "an empty feedback folder";
+    empty.message = "an empty validator_feedback folder";
     platform::WriteConsoleUtf8(JudgeLine(empty));
     platform::EndProcess(4);
   }
