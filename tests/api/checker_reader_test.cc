@@ -116,7 +116,7 @@ const ReadRow kReads[] = {
     {"exponent_zero_any", Op::kSmallExponent, "0e999999999999999999999", "0"},
     {"token_within", Op::kShortTokens, "12345678", "12345678"},
     {"token_beyond", Op::kShortTokens, "123456789", nullptr, false,
-     "line 1, column 1, token 1: a token longer than 8 bytes: \"123456789\" (cut: more than 9 "
+     "line 1, column 1, token 1: a token longer than 8 bytes: \"123456789\" (cut: more than 8 "
      "bytes)"},
     {"line", Op::kLine, "a b\r\nc", "a b"},
     {"line_last", Op::kLine, "  last", "  last"},
