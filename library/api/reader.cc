@@ -153,8 +153,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     const std::string_view token(buffer_ + pos_, end - pos_);
     if (token.size() > limit) {
       FaultAt(FaultKind::kFormat, place_,
-              "a token longer than " + std::to_string(limit) +
-                  " bytes: " + CutToken(token, limit));
+              "a token longer than " + std::to_string(limit) + " bytes: " + CutToken(token, limit));
     }
     pos_ = end;
     return token;
@@ -163,10 +162,9 @@ std::string_view Reader::NextToken(std::string_view what) {
   pos_ = end;
   for (;;) {
     if (long_token_.size() > limit) {
-      FaultAt(
-          FaultKind::kFormat, place_,
-          "a token longer than " + std::to_string(limit) + " bytes: " +
-              CutToken(long_token_, limit));
+      FaultAt(FaultKind::kFormat, place_,
+              "a token longer than " + std::to_string(limit) +
+                  " bytes: " + CutToken(long_token_, limit));
     }
     if (!Refill()) break;
     end = 0;
@@ -180,8 +178,7 @@ std::string_view Reader::NextToken(std::string_view what) {
   if (long_token_.size() > limit) {
     FaultAt(
         FaultKind::kFormat, place_,
-        "a token longer than " + std::to_string(limit) + " bytes: " +
-            CutToken(long_token_, limit));
+        "a token longer than " + std::to_string(limit) + " bytes: " + CutToken(long_token_, limit));
   }
   return long_token_;
 }
@@ -231,13 +228,21 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
 
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
   const std::string_view token = NextToken("a real number");
-  DigitText digits;
-  const bool parsed =
-      grammar == Grammar::kClassic ? ClassicDigits(token, digits) : PackageDigits(token, digits);
-  if (!parsed)
-    FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + QuotedToken(token));
   Number number;
-  switch (MakeNumber(digits, limits_, number)) {
+  Bound bound = Bound::kWithin;
+  ShortDecimal short_number;
+  if (grammar == Grammar::kPackage && ParseShortDecimal(token, short_number)) {
+    bound = MakeShortNumber(short_number, limits_, number);
+  } else {
+    DigitText digits;
+    const bool parsed =
+        grammar == Grammar::kClassic ? ClassicDigits(token, digits) : PackageDigits(token, digits);
+    if (!parsed) {
+      FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + QuotedToken(token));
+    }
+    bound = MakeNumber(digits, limits_, number);
+  }
+  switch (bound) {
     case Bound::kWithin:
       break;
     case Bound::kTooManyDigits:
@@ -275,8 +280,8 @@ std::string Reader::ReadLine() {
     if (line.size() + count > limits_.max_token_bytes) {
       line.append(start, limits_.max_token_bytes + 1 - line.size());
       FaultAt(FaultKind::kFormat, place_,
-              "a line longer than " + std::to_string(limits_.max_token_bytes) + " bytes: " +
-                  CutToken(line, limits_.max_token_bytes));
+              "a line longer than " + std::to_string(limits_.max_token_bytes) +
+                  " bytes: " + CutToken(line, limits_.max_token_bytes));
     }
     line.append(start, count);
     pos_ += count;

@@ -322,6 +322,11 @@ Verdict ScoresHalf(checker::Files& files) {
   files.output.ReadInt();
   return checker::Partial(0.5, "half").Tell("you got {}", "half");
 }
+Verdict SquaresTooOften(checker::Files&) {
+  Number x("1e1000");
+  for (int i = 0; i < 64; ++i) x = x * x;
+  return checker::Accepted();
+}
 Verdict FailsTelling(checker::Files&) { return checker::JuryFailure("broken").Tell("secret"); }
 
 const RunRow kRuns[] = {
@@ -344,6 +349,8 @@ const RunRow kRuns[] = {
     {"partial_extra_data", ScoresHalf, "1 2", Verdict::Kind::kPresentationError,
      "output, line 1, column 3: extra data after the last value read: \"2\""},
     {"partial", ScoresHalf, "1", Verdict::Kind::kPartial, "half"},
+    {"arithmetic_out_of_range", SquaresTooOften, "", Verdict::Kind::kJuryFailure,
+     "a product beyond 10^(2^60): the checker's arithmetic left exact numbers"},
     {"failure_tells_nothing", FailsTelling, "", Verdict::Kind::kJuryFailure, "broken"},
 };
 
