@@ -606,7 +606,7 @@ Bound MakeShortNumber(const ShortDecimal& short_number, const Limits& limits, Nu
     ++exponent;
   }
   size_t count = 1;
-  for (uint64_t rest = coefficient / 10; rest != 0; rest /= 10) ++count;
+  for (uint64_t power = 10; count < 20 && coefficient >= power; power *= 10) ++count;
   if (count > limits.max_digits) return Bound::kTooManyDigits;
   const int64_t lead = exponent + static_cast<int64_t>(count) - 1;
   if (lead > limits.max_exponent) return Bound::kTooLarge;
@@ -614,8 +614,15 @@ Bound MakeShortNumber(const ShortDecimal& short_number, const Limits& limits, Nu
   Number::Parts parts;
   parts.negative = short_number.negative;
   parts.exponent = exponent;
-  for (; coefficient != 0; coefficient /= kBase) {
-    parts.limbs.push_back(static_cast<uint32_t>(coefficient % kBase));
+  // One allocation, of the limbs' own count.
+  const auto low = static_cast<uint32_t>(coefficient % kBase);
+  const uint64_t high = coefficient / kBase;
+  if (high == 0) {
+    parts.limbs = {low};
+  } else if (high < kBase) {
+    parts.limbs = {low, static_cast<uint32_t>(high)};
+  } else {
+    parts.limbs = {low, static_cast<uint32_t>(high % kBase), static_cast<uint32_t>(high / kBase)};
   }
   number = Number::FromParts(std::move(parts));
   return Bound::kWithin;

@@ -212,18 +212,25 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   if (!IntegerDigits(token, digits)) {
     FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
   }
-  // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built.
-  Limits small = limits_;
-  small.max_digits = 19;
-  Number number;
-  std::optional<int64_t> value;
-  if (MakeNumber(digits, small, number) == Bound::kWithin) value = number.ToInt64();
-  if (!value || *value < min || *value > max) {
+  // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built. Below
+  // that the magnitude is read straight into 64 bits (10^19 - 1 < 2^64).
+  std::string_view magnitude = digits.integer;
+  while (magnitude.size() > 1 && magnitude[0] == '0') magnitude.remove_prefix(1);
+  bool fits = magnitude.size() <= 19;
+  uint64_t value = 0;
+  for (size_t i = 0; fits && i < magnitude.size(); ++i) {
+    value = value * 10 + static_cast<uint64_t>(magnitude[i] - '0');
+  }
+  const uint64_t limit = uint64_t{1} << 63;
+  fits = fits && (digits.negative ? value <= limit : value < limit);
+  const int64_t result =
+      digits.negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+  if (!fits || result < min || result > max) {
     FaultAt(FaultKind::kRange, place_,
             "an integer from " + std::to_string(min) + " to " + std::to_string(max) +
                 " expected, found " + QuotedToken(token));
   }
-  return *value;
+  return result;
 }
 
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {

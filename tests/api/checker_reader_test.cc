@@ -80,6 +80,13 @@ const ReadRow kReads[] = {
     {"int_past_64_bits", Op::kIntAny, "9223372036854775808", nullptr, true,
      "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
      "expected, found \"9223372036854775808\""},
+    {"int_smallest", Op::kIntAny, "-9223372036854775808", "-9223372036854775808"},
+    {"int_below_smallest", Op::kIntAny, "-9223372036854775809", nullptr, true,
+     "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
+     "expected, found \"-9223372036854775809\""},
+    {"int_twenty_digits", Op::kIntAny, "10000000000000000000", nullptr, true,
+     "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
+     "expected, found \"10000000000000000000\""},
     {"int_many_leading_zeros", Op::kIntAny, "-0000000000000000000000000042", "-42"},
     {"real", Op::kReal, "-1.25e-3", "-0.00125"},
     {"real_integer", Op::kReal, "42", "42"},
