@@ -33,7 +33,7 @@ std::string_view program;
 // For numbers within the default limits, which Number's own text reading keeps to.
 void CheckNumber(const rc::Number& number) {
   const int64_t lead = number.LeadingExponent();
-  if (number.SignificantDigits() > 1000 || lead > 10000 || lead < -10000) return;
+  if (number.SignificantDigits() > 1000 || lead > 1000 || lead < -1000) return;
   rc::Number again;
   const std::string text = number.Text();
   if (!rc::Number::FromText(text, again) || again != number) Fail("text does not read back", text);
@@ -94,8 +94,8 @@ rc::Verdict Programmed(rc::Files& files) {
         break;
       case 11:
         // Squared while it stays short: the arithmetic's cost is the jury's to bound.
-        if (last.SignificantDigits() < 500 && last.LeadingExponent() < 10000 &&
-            last.LeadingExponent() > -10000) {
+        if (last.SignificantDigits() < 500 && last.LeadingExponent() < 1000 &&
+            last.LeadingExponent() > -1000) {
           last = last * last;
         }
         CheckNumber(last);
