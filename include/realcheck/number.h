@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace realcheck::checker {
@@ -18,9 +19,12 @@ class Number {
  public:
   // Zero.
   Number() = default;
-  // An integer, exactly.
-  Number(int64_t value);  // NOLINT(google-explicit-constructor): integers are numbers
-  Number(int value) : Number(static_cast<int64_t>(value)) {}  // NOLINT(google-explicit-constructor)
+  // An integer of any integral type, exactly: integers are numbers.
+  template <typename Integer,
+            typename std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>,
+                                      int> = 0>
+  Number(Integer value)  // NOLINT(google-explicit-constructor)
+      : Number(FromInteger(value)) {}
   // A number of the problem package format's grammar, as a jury writes a constant ("1e-6",
   // "0.5"); any other text is the jury's fault and fails the run on the jury's side.
   explicit Number(std::string_view text);
@@ -75,6 +79,15 @@ class Number {
     std::vector<uint32_t> limbs;
   };
   static Number FromParts(Parts parts);
+  static Number FromMagnitude(bool negative, uint64_t magnitude);
+  template <typename Integer>
+  static Number FromInteger(Integer value) {
+    if constexpr (std::is_signed_v<Integer>) {
+      // The magnitude of the most negative value too, in unsigned arithmetic.
+      if (value < 0) return FromMagnitude(true, 0 - static_cast<uint64_t>(value));
+    }
+    return FromMagnitude(false, static_cast<uint64_t>(value));
+  }
   const std::vector<uint32_t>& limbs() const { return limbs_; }
   int64_t exponent() const { return exponent_; }
 

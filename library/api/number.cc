@@ -164,15 +164,13 @@ Wide128 PowerOfTen128(int64_t count) {
 
 }  // namespace
 
-Number::Number(int64_t value) {
-  negative_ = value < 0;
-  // The magnitude of INT64_MIN too, in unsigned arithmetic.
-  uint64_t magnitude = negative_ ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  while (magnitude != 0) {
-    limbs_.push_back(static_cast<uint32_t>(magnitude % kBase));
-    magnitude /= kBase;
+Number Number::FromMagnitude(bool negative, uint64_t magnitude) {
+  Parts parts;
+  parts.negative = negative;
+  for (; magnitude != 0; magnitude /= kBase) {
+    parts.limbs.push_back(static_cast<uint32_t>(magnitude % kBase));
   }
-  Normalize();
+  return FromParts(std::move(parts));
 }
 
 Number::Number(std::string_view text) {
