@@ -142,7 +142,7 @@ bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
 
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
 // scaled down to the other's while it fits; once it would not, it is the greater.
-int CompareScaled(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
+int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
   if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
   const Wide128 limit = ~Wide128{0} / 10;
   for (; a_exponent > b_exponent; --a_exponent) {
@@ -374,7 +374,7 @@ int Compare(const Number& a, const Number& b) {
   uint64_t a_small = 0;
   uint64_t b_small = 0;
   if (SmallCoefficient(a, a_small) && SmallCoefficient(b, b_small)) {
-    return sign * CompareScaled(a_small, a.exponent(), b_small, b.exponent());
+    return sign * CompareWide(a_small, a.exponent(), b_small, b.exponent());
   }
   Limbs a_limbs;
   Limbs b_limbs;
@@ -539,9 +539,9 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
     within = difference == 0;
   } else {
     within = (tolerance.absolute &&
-              CompareScaled(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
+              CompareWide(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
              (tolerance.relative &&
-              CompareScaled(difference, low, Wide128{relative} * x,
+              CompareWide(difference, low, Wide128{relative} * x,
                             tolerance.relative->exponent() + expected.exponent()) <= 0);
   }
   return true;
