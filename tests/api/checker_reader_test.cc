@@ -398,6 +398,8 @@ Verdict ReadsAllOfTheOutput(checker::Files& files) {
   values.push_back(source.ReadWord());
   values.push_back(source.ReadReal().Text());
   values.push_back(source.ReadInteger().Text());
+  values.push_back(std::to_string(source.ReadInt(-9000000000000000000, 9000000000000000000)));
+  values.push_back(std::to_string(source.place().column));
   source.ExpectEndOfLine();
   values.push_back(source.ReadLine());
   values.push_back(std::to_string(source.place().line));
@@ -412,7 +414,7 @@ Verdict ReadsAllOfTheOutput(checker::Files& files) {
 TEST_P(ChunkEdges, FileReadsAsMemory) {
   const size_t lead = GetParam();
   std::string bytes(lead, ' ');
-  bytes += "word 123.4560e1 -98765432109876543210\r\n a line of text\nlast";
+  bytes += "word 123.4560e1 -98765432109876543210 -8999999999999999999\r\n a line of text\nlast";
   support::TempDir dir("checker_reader");
   ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
 
@@ -434,7 +436,8 @@ TEST_P(ChunkEdges, FileReadsAsMemory) {
   ASSERT_EQ(outcome.kind, Verdict::Kind::kAccepted) << outcome.message;
   EXPECT_EQ(results, expected);
   EXPECT_EQ(expected[0], "word");
-  EXPECT_EQ(expected[3], " a line of text");
+  EXPECT_EQ(expected[3], "-8999999999999999999");
+  EXPECT_EQ(expected[5], " a line of text");
 }
 
 // Leads that put each value's first and last bytes on both sides of the first chunk's end.
