@@ -267,7 +267,58 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   return result;
 }
 
+bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
+  SkipSpace();
+  if (pos_ == size_) return false;
+  size_t i = pos_;
+  number.negative = buffer_[i] == '-';
+  if (number.negative || buffer_[i] == '+') ++i;
+  uint64_t coefficient = 0;
+  size_t digits = 0;       // all of them
+  size_t significant = 0;  // from the first that is not zero
+  int32_t fraction = 0;
+  bool point = false;
+  for (; i != size_; ++i) {
+    const char c = buffer_[i];
+    const auto digit = static_cast<unsigned>(static_cast<uint8_t>(c)) - '0';
+    if (digit <= 9) {
+      ++digits;
+      if (point) ++fraction;
+      if (significant != 0 || digit != 0) {
+        if (++significant > 19) return false;
+        coefficient = coefficient * 10 + digit;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+  // Fractions of more digits than an exponent of 32 bits takes go the general way.
+  if (!ends_here || digits == 0 || i - pos_ > limits_.max_token_bytes || fraction > 100000) {
+    return false;
+  }
+  number.coefficient = coefficient;
+  number.exponent = -fraction;
+  end = i;
+  return true;
+}
+
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
+  // Most reals lie whole in the chunk with no exponent: read in the pass that finds their end.
+  ShortDecimal here;
+  size_t end = 0;
+  if (grammar == Grammar::kPackage && min == nullptr && max == nullptr &&
+      ShortRealHere(here, end)) {
+    Number number;
+    if (MakeShortNumber(here, limits_, number) == Bound::kWithin) {
+      ++tokens_;
+      place_ = Here();
+      pos_ = end;
+      return number;
+    }
+  }
   const std::string_view token = NextToken("a real number");
   Number number;
   Bound bound = Bound::kWithin;
