@@ -229,7 +229,7 @@ std::string Number::Text() const {
   const int64_t count = static_cast<int64_t>(digits.size());
   const int64_t lead = exponent_ + count - 1;
   std::string text = negative_ ? "-" : "";
-  if (exponent_ >= 0 && lead < 21) {
+  if (exponent_ >= 0 && exponent_ <= 20) {
     text += digits;
     text.append(static_cast<size_t>(exponent_), '0');
   } else if (exponent_ < 0 && lead >= 0) {
@@ -237,7 +237,7 @@ std::string Number::Text() const {
     text += digits.substr(0, point);
     text += '.';
     text += digits.substr(point);
-  } else if (exponent_ < 0 && lead >= -7) {
+  } else if (exponent_ < 0 && lead >= -6) {
     text += "0.";
     text.append(static_cast<size_t>(-lead - 1), '0');
     text += digits;

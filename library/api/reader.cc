@@ -9,9 +9,16 @@ namespace realcheck::checker::detail {
 
 namespace {
 
-std::string QuotedToken(std::string_view bytes, bool longer = false) {
+std::string QuotedToken(std::string_view bytes) {
   std::string text;
-  compare::AppendQuoted(text, bytes, bytes.size(), longer);
+  compare::AppendQuoted(text, bytes, bytes.size(), false);
+  return text;
+}
+
+// A token cut at the limit: its first bytes, and that it is longer than the limit.
+std::string CutToken(std::string_view bytes, size_t limit) {
+  std::string text;
+  compare::AppendQuoted(text, bytes.substr(0, compare::kShownBytes + 1), limit, true);
   return text;
 }
 
@@ -147,7 +154,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     if (token.size() > limit) {
       FaultAt(FaultKind::kFormat, place_,
               "a token longer than " + std::to_string(limit) +
-                  " bytes: " + QuotedToken(token.substr(0, compare::kShownBytes + 1), true));
+                  " bytes: " + CutToken(token, limit));
     }
     pos_ = end;
     return token;
@@ -159,7 +166,7 @@ std::string_view Reader::NextToken(std::string_view what) {
       FaultAt(
           FaultKind::kFormat, place_,
           "a token longer than " + std::to_string(limit) + " bytes: " +
-              QuotedToken(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
+              CutToken(long_token_, limit));
     }
     if (!Refill()) break;
     end = 0;
@@ -174,7 +181,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     FaultAt(
         FaultKind::kFormat, place_,
         "a token longer than " + std::to_string(limit) + " bytes: " +
-            QuotedToken(std::string_view(long_token_).substr(0, compare::kShownBytes + 1), true));
+            CutToken(long_token_, limit));
   }
   return long_token_;
 }
@@ -269,7 +276,7 @@ std::string Reader::ReadLine() {
       line.append(start, limits_.max_token_bytes + 1 - line.size());
       FaultAt(FaultKind::kFormat, place_,
               "a line longer than " + std::to_string(limits_.max_token_bytes) + " bytes: " +
-                  QuotedToken(std::string_view(line).substr(0, compare::kShownBytes + 1), true));
+                  CutToken(line, limits_.max_token_bytes));
     }
     line.append(start, count);
     pos_ += count;

@@ -1,0 +1,436 @@
+// The reading API in process: every kind of read, what it gives, and each fault with the verdict
+// it gets in each of the three files (a rejection in the output, a failure on the jury's side in
+// the input and the answer) and the place its message names; then tokens and lines across the
+// reader's chunks, read from a file, against the same read from memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/api/judge.h"
+#include "library/api/reader.h"
+#include "library/platform/files.h"
+#include "realcheck/checker.h"
+#include "tests/support/processes/temp_dir.h"
+
+namespace realcheck {
+namespace {
+
+using checker::Number;
+using checker::Role;
+using checker::Verdict;
+using checker::detail::Outcome;
+using checker::detail::Reader;
+
+enum class Op {
+  kWord,
+  kInteger,
+  kIntegerRange,  // [-5, 5]
+  kInt,           // [0, 100]
+  kIntAny,
+  kReal,
+  kRealClassic,
+  kRealRange,  // [0, 1]
+  kLine,
+  kChar,
+  kSpace,
+  kEndOfLine,
+  kEndOfFile,
+  kHasToken,
+  kSecondWord,
+  kSmallDigits,    // a real with at most 5 significant digits
+  kShortTokens,    // a word of at most 8 bytes
+  kSmallExponent,  // a real within 10^±3
+  kBlame,
+};
+
+// What a read gave (its value as text), or the fault it raised.
+struct ReadRow {
+  const char* name;
+  Op op;
+  std::string_view text;
+  const char* value;         // null for a fault
+  bool range = false;        // the fault is a value out of range (a wrong answer in the output)
+  const char* message = "";  // after "<file>, "
+};
+
+const ReadRow kReads[] = {
+    {"word", Op::kWord, "  hello\tworld", "hello"},
+    {"word_any_bytes", Op::kWord, "\x01\xFFz\n", "\x01\xFFz"},
+    {"word_at_end", Op::kWord, " \n\r\t\v\f", nullptr, false,
+     "line 2, column 5, token 1: a word expected, found the end of the file"},
+    {"integer_long", Op::kInteger, "-123456789012345678901234567890",
+     "-123456789012345678901234567890"},
+    {"integer_plus", Op::kInteger, "+007", "7"},
+    {"integer_not", Op::kInteger, "12a", nullptr, false,
+     "line 1, column 1, token 1: an integer expected, found \"12a\""},
+    {"integer_real", Op::kInteger, "1.0", nullptr, false,
+     "line 1, column 1, token 1: an integer expected, found \"1.0\""},
+    {"integer_sign_alone", Op::kInteger, "-", nullptr, false,
+     "line 1, column 1, token 1: an integer expected, found \"-\""},
+    {"integer_in_range", Op::kIntegerRange, "-5", "-5"},
+    {"integer_out_of_range", Op::kIntegerRange, "6", nullptr, true,
+     "line 1, column 1, token 1: an integer from -5 to 5 expected, found \"6\""},
+    {"int", Op::kInt, "\n\n  100", "100"},
+    {"int_below", Op::kInt, "-1", nullptr, true,
+     "line 1, column 1, token 1: an integer from 0 to 100 expected, found \"-1\""},
+    {"int_largest", Op::kIntAny, "9223372036854775807", "9223372036854775807"},
+    {"int_past_64_bits", Op::kIntAny, "9223372036854775808", nullptr, true,
+     "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
+     "expected, found \"9223372036854775808\""},
+    {"int_many_leading_zeros", Op::kIntAny, "-0000000000000000000000000042", "-42"},
+    {"real", Op::kReal, "-1.25e-3", "-0.00125"},
+    {"real_integer", Op::kReal, "42", "42"},
+    {"real_point_first", Op::kReal, ".5", "0.5"},
+    {"real_point_last", Op::kReal, "5.", "5"},
+    {"real_lone_point", Op::kReal, ".", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \".\""},
+    {"real_comma", Op::kReal, "3,14", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \"3,14\""},
+    {"real_hex_exponent", Op::kReal, "1e$10", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \"1e$10\""},
+    {"real_infinity", Op::kReal, "inf", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \"inf\""},
+    {"real_control_bytes_shown", Op::kReal, "1\x1b[2J", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \"1^[[2J\""},
+    {"classic_lone_point", Op::kRealClassic, ".", "0"},
+    {"classic_hex_exponent", Op::kRealClassic, "1.5e$10", "15000000000000000"},
+    {"classic_negative_hex", Op::kRealClassic, "1e-$2", "0.01"},
+    {"classic_wrapped_hex", Op::kRealClassic, "1e$FFFFFFFF", "0.1"},
+    {"classic_refused", Op::kRealClassic, "1e4999", nullptr, false,
+     "line 1, column 1, token 1: a real number expected, found \"1e4999\""},
+    {"real_in_range", Op::kRealRange, "1.000", "1"},
+    {"real_out_of_range", Op::kRealRange, "1.0000000000000000000001", nullptr, true,
+     "line 1, column 1, token 1: a real number from 0 to 1 expected, found "
+     "\"1.0000000000000000000001\""},
+    {"digits_within", Op::kSmallDigits, "0.000123450000", "0.00012345"},
+    {"digits_beyond", Op::kSmallDigits, "1.23456", nullptr, false,
+     "line 1, column 1, token 1: a number of more than 5 significant digits: \"1.23456\""},
+    {"exponent_within", Op::kSmallExponent, "9999", "9999"},
+    {"exponent_beyond", Op::kSmallExponent, "10000", nullptr, false,
+     "line 1, column 1, token 1: a number of 10^4 or more in magnitude: \"10000\""},
+    {"exponent_below", Op::kSmallExponent, "0.0009", nullptr, false,
+     "line 1, column 1, token 1: a number other than zero below 10^-3 in magnitude: \"0.0009\""},
+    {"exponent_zero_any", Op::kSmallExponent, "0e999999999999999999999", "0"},
+    {"token_within", Op::kShortTokens, "12345678", "12345678"},
+    {"token_beyond", Op::kShortTokens, "123456789", nullptr, false,
+     "line 1, column 1, token 1: a token longer than 8 bytes: \"123456789\" (cut: more than 8 "
+     "bytes)"},
+    {"line", Op::kLine, "a b\r\nc", "a b"},
+    {"line_last", Op::kLine, "  last", "  last"},
+    {"line_empty", Op::kLine, "\nx", ""},
+    {"line_at_end", Op::kLine, "", nullptr, false,
+     "line 1, column 1: a line expected, found the end of the file"},
+    {"char", Op::kChar, " x", " "},
+    {"char_at_end", Op::kChar, "", nullptr, false,
+     "line 1, column 1: a character expected, found the end of the file"},
+    {"space", Op::kSpace, " ", ""},
+    {"space_not", Op::kSpace, "\tx", nullptr, false,
+     "line 1, column 1: a space expected, found \"^I\""},
+    {"end_of_line", Op::kEndOfLine, "\r\n", ""},
+    {"end_of_line_not", Op::kEndOfLine, "x\n", nullptr, false,
+     "line 1, column 1: the end of the line expected, found \"x\""},
+    {"end_of_line_lone_return", Op::kEndOfLine, "\rx", nullptr, false,
+     "line 1, column 1: the end of the line expected, found \"^M\""},
+    {"end_of_file", Op::kEndOfFile, "", ""},
+    {"end_of_file_not", Op::kEndOfFile, "\n", nullptr, false,
+     "line 1, column 1: the end of the file expected, found \"^J\""},
+    {"has_token", Op::kHasToken, "  \n x", "true"},
+    {"has_no_token", Op::kHasToken, "  \n ", "false"},
+    {"second_word", Op::kSecondWord, "one\n  two", "two"},
+    {"second_word_place", Op::kSecondWord, "one\n\n   ", nullptr, false,
+     "line 3, column 4, token 2: a word expected, found the end of the file"},
+    {"blame", Op::kBlame, "\n  7", nullptr, true, "line 2, column 3, token 1: seven is wrong"},
+};
+
+const ReadRow* current_row = nullptr;
+Role current_role = Role::kOutput;
+std::string read_value;
+
+checker::Source& SourceOf(checker::Files& files) {
+  switch (current_role) {
+    case Role::kInput:
+      return files.input;
+    case Role::kAnswer:
+      return files.answer;
+    case Role::kOutput:
+      break;
+  }
+  return files.output;
+}
+
+Verdict ReadOnce(checker::Files& files) {
+  checker::Source& source = SourceOf(files);
+  checker::Limits limits;
+  switch (current_row->op) {
+    case Op::kWord:
+      read_value = source.ReadWord();
+      break;
+    case Op::kInteger:
+      read_value = source.ReadInteger().Text();
+      break;
+    case Op::kIntegerRange:
+      read_value = source.ReadInteger(Number(-5), Number(5)).Text();
+      break;
+    case Op::kInt:
+      read_value = std::to_string(source.ReadInt(0, 100));
+      break;
+    case Op::kIntAny:
+      read_value = std::to_string(source.ReadInt());
+      break;
+    case Op::kReal:
+      read_value = source.ReadReal().Text();
+      break;
+    case Op::kRealClassic:
+      read_value = source.ReadReal(checker::Grammar::kClassic).Text();
+      break;
+    case Op::kRealRange:
+      read_value = source.ReadReal(Number(0), Number(1)).Text();
+      break;
+    case Op::kLine:
+      read_value = source.ReadLine();
+      break;
+    case Op::kChar:
+      read_value = std::string(1, source.ReadChar());
+      break;
+    case Op::kSpace:
+      source.ExpectSpace();
+      read_value.clear();
+      break;
+    case Op::kEndOfLine:
+      source.ExpectEndOfLine();
+      read_value.clear();
+      break;
+    case Op::kEndOfFile:
+      source.ExpectEndOfFile();
+      read_value.clear();
+      break;
+    case Op::kHasToken:
+      read_value = source.HasToken() ? "true" : "false";
+      break;
+    case Op::kSecondWord:
+      source.ReadWord();
+      read_value = source.ReadWord();
+      break;
+    case Op::kSmallDigits:
+      limits.max_digits = 5;
+      source.SetLimits(limits);
+      read_value = source.ReadReal().Text();
+      break;
+    case Op::kShortTokens:
+      limits.max_token_bytes = 8;
+      source.SetLimits(limits);
+      read_value = source.ReadWord();
+      break;
+    case Op::kSmallExponent:
+      limits.max_exponent = 3;
+      source.SetLimits(limits);
+      read_value = source.ReadReal().Text();
+      break;
+    case Op::kBlame:
+      source.ReadInt();
+      source.Blame("seven is {}", "wrong");
+  }
+  source.SkipRest();
+  return checker::Accepted();
+}
+
+// One row in one file, the other two empty.
+Outcome ReadInOneFile(const ReadRow& row, Role role) {
+  current_row = &row;
+  current_role = role;
+  read_value = "(nothing)";
+  Reader input(Role::kInput, "input");
+  Reader output(Role::kOutput, "output");
+  Reader answer(Role::kAnswer, "answer");
+  Reader& read = role == Role::kInput ? input : role == Role::kAnswer ? answer : output;
+  for (Reader* reader : {&input, &output, &answer}) {
+    reader->AttachBytes(reader == &read ? row.text : std::string_view());
+  }
+  return checker::detail::Judge(input, output, answer, ReadOnce);
+}
+
+std::string_view RoleName(Role role) {
+  return role == Role::kInput ? "input" : role == Role::kAnswer ? "answer" : "output";
+}
+
+class Reads : public ::testing::TestWithParam<std::tuple<ReadRow, Role>> {};
+
+TEST_P(Reads, GiveTheValueOrTheFaultsVerdict) {
+  const auto& [row, role] = GetParam();
+  const Outcome outcome = ReadInOneFile(row, role);
+  if (row.value != nullptr) {
+    EXPECT_EQ(outcome.kind, Verdict::Kind::kAccepted) << outcome.message;
+    EXPECT_EQ(read_value, row.value);
+    return;
+  }
+  Verdict::Kind expected = Verdict::Kind::kJuryFailure;
+  if (role == Role::kOutput) {
+    expected = row.range ? Verdict::Kind::kWrongAnswer : Verdict::Kind::kPresentationError;
+  }
+  EXPECT_EQ(outcome.kind, expected) << outcome.message;
+  EXPECT_EQ(outcome.message, std::string(RoleName(role)) + ", " + row.message);
+  EXPECT_EQ(read_value, "(nothing)") << "the checker saw a value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Reads,
+                         ::testing::Combine(::testing::ValuesIn(kReads),
+                                            ::testing::Values(Role::kInput, Role::kOutput,
+                                                              Role::kAnswer)),
+                         [](const auto& row) {
+                           return std::string(std::get<0>(row.param).name) + "_" +
+                                  std::string(RoleName(std::get<1>(row.param)));
+                         });
+
+// What the run makes of what the checker does, whatever it read.
+struct RunRow {
+  const char* name;
+  Verdict (*check)(checker::Files& files);
+  std::string_view output;
+  Verdict::Kind kind;
+  const char* message;
+};
+
+Verdict ReadsOne(checker::Files& files) {
+  files.output.ReadInt();
+  return checker::Accepted();
+}
+Verdict GivesNothing(checker::Files&) { return Verdict(); }
+Verdict Throws(checker::Files&) { throw std::runtime_error("boom"); }
+Verdict ThrowsAnInteger(checker::Files&) { throw 42; }
+Verdict RunsOutOfMemory(checker::Files&) { throw std::bad_alloc(); }
+Verdict SwallowsTheFault(checker::Files& files) {
+  try {
+    files.output.ReadInt(0, 5);
+  } catch (...) {
+  }
+  return checker::Accepted();
+}
+void EndsDeepInside() { checker::End(checker::WrongAnswer("from {}", "deep inside")); }
+Verdict EndsAtOnce(checker::Files&) {
+  EndsDeepInside();
+  return checker::Accepted();
+}
+Verdict EndsAccepting(checker::Files&) { checker::End(checker::Accepted()); }
+Verdict ScoresTooHigh(checker::Files& files) {
+  files.output.SkipRest();
+  return checker::Partial(1.5);
+}
+Verdict ScoresHalf(checker::Files& files) {
+  files.output.ReadInt();
+  return checker::Partial(0.5, "half").Tell("you got {}", "half");
+}
+Verdict FailsTelling(checker::Files&) { return checker::JuryFailure("broken").Tell("secret"); }
+
+const RunRow kRuns[] = {
+    {"accepted", ReadsOne, "1 \n\n", Verdict::Kind::kAccepted, ""},
+    {"extra_data", ReadsOne, "1\n 2", Verdict::Kind::kPresentationError,
+     "output, line 2, column 2: extra data after the last value read: \"2\""},
+    {"no_verdict", GivesNothing, "", Verdict::Kind::kJuryFailure, "the checker gave no verdict"},
+    {"throws", Throws, "", Verdict::Kind::kJuryFailure, "the checker threw: boom"},
+    {"throws_anything", ThrowsAnInteger, "", Verdict::Kind::kJuryFailure,
+     "the checker threw an exception"},
+    {"out_of_memory", RunsOutOfMemory, "", Verdict::Kind::kJuryFailure,
+     "the checker ran out of memory"},
+    {"swallowed_fault_still_rejects", SwallowsTheFault, "9", Verdict::Kind::kWrongAnswer,
+     "output, line 1, column 1, token 1: an integer from 0 to 5 expected, found \"9\""},
+    {"end_deep_inside", EndsAtOnce, "", Verdict::Kind::kWrongAnswer, "from deep inside"},
+    {"end_accepting_checks_the_rest", EndsAccepting, "x", Verdict::Kind::kPresentationError,
+     "output, line 1, column 1: extra data after the last value read: \"x\""},
+    {"score_outside", ScoresTooHigh, "", Verdict::Kind::kJuryFailure,
+     "a partial verdict's score must lie in [0, 1]: 1.5"},
+    {"partial_extra_data", ScoresHalf, "1 2", Verdict::Kind::kPresentationError,
+     "output, line 1, column 3: extra data after the last value read: \"2\""},
+    {"partial", ScoresHalf, "1", Verdict::Kind::kPartial, "half"},
+    {"failure_tells_nothing", FailsTelling, "", Verdict::Kind::kJuryFailure, "broken"},
+};
+
+class Runs : public ::testing::TestWithParam<RunRow> {};
+
+TEST_P(Runs, DecideOnce) {
+  const RunRow& row = GetParam();
+  Reader input(Role::kInput, "input");
+  Reader output(Role::kOutput, "output");
+  Reader answer(Role::kAnswer, "answer");
+  input.AttachBytes({});
+  output.AttachBytes(row.output);
+  answer.AttachBytes({});
+  const Outcome outcome = checker::detail::Judge(input, output, answer, row.check);
+  EXPECT_EQ(outcome.kind, row.kind);
+  EXPECT_EQ(outcome.message, row.message);
+  if (outcome.kind == Verdict::Kind::kPartial) {
+    EXPECT_EQ(outcome.score, 0.5);
+    EXPECT_EQ(outcome.contestant_message, "you got half");
+  }
+  if (outcome.kind == Verdict::Kind::kJuryFailure) {
+    EXPECT_EQ(outcome.contestant_message, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Runs, ::testing::ValuesIn(kRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Tokens and lines that a chunk's end cuts, at every offset around it: read from a file they
+// give what the same bytes give from memory, where nothing is cut.
+class ChunkEdges : public ::testing::TestWithParam<size_t> {};
+
+std::vector<std::string> results;
+Verdict ReadsAllOfTheOutput(checker::Files& files) {
+  // Only the memory form and the file form differ between the runs.
+  std::vector<std::string> values;
+  checker::Source& source = files.output;
+  values.push_back(source.ReadWord());
+  values.push_back(source.ReadReal().Text());
+  values.push_back(source.ReadInteger().Text());
+  source.ExpectEndOfLine();
+  values.push_back(source.ReadLine());
+  values.push_back(std::to_string(source.place().line));
+  values.push_back(source.ReadWord());
+  values.push_back(std::to_string(source.place().line) + ":" +
+                   std::to_string(source.place().column) + ":" +
+                   std::to_string(source.place().token));
+  results = values;
+  return checker::Accepted();
+}
+
+TEST_P(ChunkEdges, FileReadsAsMemory) {
+  const size_t lead = GetParam();
+  std::string bytes(lead, ' ');
+  bytes += "word 123.4560e1 -98765432109876543210\r\n a line of text\nlast";
+  support::TempDir dir("checker_reader");
+  ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
+
+  Reader input(Role::kInput, "input");
+  Reader answer(Role::kAnswer, "answer");
+  input.AttachBytes({});
+  answer.AttachBytes({});
+  Reader memory(Role::kOutput, "output");
+  memory.AttachBytes(bytes);
+  ASSERT_EQ(checker::detail::Judge(input, memory, answer, ReadsAllOfTheOutput).kind,
+            Verdict::Kind::kAccepted);
+  const std::vector<std::string> expected = results;
+
+  Reader file(Role::kOutput, "output");
+  const platform::OpenedFile opened = platform::OpenForReading(dir.Path("output.txt").c_str());
+  ASSERT_NE(opened.handle, platform::kNoFile);
+  file.Attach(opened.handle);
+  const Outcome outcome = checker::detail::Judge(input, file, answer, ReadsAllOfTheOutput);
+  ASSERT_EQ(outcome.kind, Verdict::Kind::kAccepted) << outcome.message;
+  EXPECT_EQ(results, expected);
+  EXPECT_EQ(expected[0], "word");
+  EXPECT_EQ(expected[3], " a line of text");
+}
+
+// Leads that put each value's first and last bytes on both sides of the first chunk's end.
+std::vector<size_t> Leads() {
+  std::vector<size_t> leads;
+  for (size_t back = 1; back <= 60; ++back) leads.push_back(Reader::kChunkBytes - back);
+  return leads;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ChunkEdges, ::testing::ValuesIn(Leads()));
+
+}  // namespace
+}  // namespace realcheck
