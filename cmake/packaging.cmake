@@ -14,6 +14,8 @@ set(realcheck_documents doc/testing-system.md doc/judges.md doc/page.md doc/faul
 list(APPEND realcheck_programs realcheck-compare)
 list(APPEND realcheck_man_pages realcheck-compare.1)
 list(APPEND realcheck_documents doc/compare.md)
+# The guide to a jury's own checker, whose library is the package realcheck-dev on Debian.
+list(APPEND realcheck_documents doc/checkers.md)
 # The pictures that doc/page.md shows.
 file(GLOB realcheck_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/web/*.png)
 

@@ -6,8 +6,12 @@
 # every form on every case, and builds its NAME_validator folder by the folder's script and runs
 # that on the cases too, against the bytes of NAME-validator.
 #   cmake -DBUILD=<the realcheck build> -DDOC=.../checkers.md -DEXAMPLES=.../examples/checkers
-#         -DWORK=<scratch folder> -DRUN_CASES=.../run_cases.cmake -DSAME_RUNS=.../same_runs.cmake
-#         [-DCXX=...] [-DCXXFLAGS=...] [-DLDFLAGS=...] [-DGENERATOR=...] -P doc_example.cmake
+#         -DWORK=<scratch folder> -DRUN_CASES=.../checker_cases.cmake
+#         -DSAME_RUNS=.../same_runs.cmake [-DCXX=...] [-DCXXFLAGS=...] [-DLDFLAGS=...]
+#         [-DGENERATOR=...] -P doc_example.cmake
+# With PACKAGE_DIR (an unpacked package's lib/cmake/realcheck) in place of BUILD, the package is
+# used as it is; with TOOLCHAIN too, the example is built for that platform, and its tests run
+# the forms under the toolchain's emulator (the folder, a native build, is left out then).
 cmake_policy(VERSION 3.25)
 
 function(run)
@@ -19,10 +23,19 @@ function(run)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
-set(prefix ${WORK}/prefix)
 set(example ${WORK}/example)
 file(MAKE_DIRECTORY ${example})
-run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
+set(configure_options "")
+if(PACKAGE_DIR)
+  list(APPEND configure_options -Drealcheck_DIR=${PACKAGE_DIR})
+  get_filename_component(prefix ${PACKAGE_DIR}/../../.. ABSOLUTE)
+else()
+  set(prefix ${WORK}/prefix)
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
+endif()
+if(TOOLCHAIN)
+  list(APPEND configure_options --toolchain ${TOOLCHAIN})
+endif()
 
 # The document's first block of each kind, as it stands.
 file(READ ${DOC} text)
@@ -67,6 +80,7 @@ foreach(variable CXX CXXFLAGS LDFLAGS)
   endif()
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S . -B build
+                        ${configure_options}
                 WORKING_DIRECTORY ${example} RESULT_VARIABLE status OUTPUT_VARIABLE out
                 ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
@@ -87,6 +101,10 @@ if(NOT status EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out 
 endif()
 string(REGEX MATCH "tests passed, 0 tests failed out of [0-9]+" summary "${out}")
 message(STATUS "The example's own ${summary}")
+
+if(TOOLCHAIN)
+  return()
+endif()
 
 # The folder, as a judge builds it, on the same cases.
 set(built ${example}/build)

@@ -5,7 +5,7 @@
 #   cmake -DCLASSIC=... -DVALIDATOR=... -DCMS=... [-DLAUNCHER=<words>] [-DCRLF=ON]
 #         "-DCOMPARED=classic;validator;cms" -DREFERENCE_CLASSIC=... -DREFERENCE_VALIDATOR=...
 #         -DREFERENCE_CMS=... "-DCASE_DIRS=<folder>;..." -DRUN_CASE=.../run_case.cmake
-#         -DSAME_RUNS=.../same_runs.cmake -DWORK=... -P run_cases.cmake
+#         -DSAME_RUNS=.../same_runs.cmake -DWORK=... -P checker_cases.cmake
 # LAUNCHER (an emulator) runs the three forms; the references run natively. With CRLF the forms
 # end their console lines with CR LF, as on Windows.
 cmake_policy(VERSION 3.25)
