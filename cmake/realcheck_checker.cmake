@@ -21,8 +21,12 @@ if(NOT REALCHECK_CHECKER_FILES_DIR)
 endif()
 get_filename_component(REALCHECK_CHECKER_FILES_DIR "${REALCHECK_CHECKER_FILES_DIR}" ABSOLUTE)
 set_property(GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR "${REALCHECK_CHECKER_FILES_DIR}")
-# NAME_validator, the folder a judge compiles itself.
+# NAME_validator, the folder a judge compiles itself; with the wasm toolchain, the page instead of
+# the forms.
 include(${CMAKE_CURRENT_LIST_DIR}/realcheck_checker_folder.cmake)
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/realcheck_checker_page.cmake)
+endif()
 
 function(realcheck_add_checker name)
   cmake_parse_arguments(PARSE_ARGV 1 checker "" "SCORE_LAYOUT" "")
@@ -42,6 +46,10 @@ function(realcheck_add_checker name)
                         "legacy, not ${checker_SCORE_LAYOUT}")
   endif()
   get_property(dir GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR)
+  if(EMSCRIPTEN)
+    realcheck_checker_page(${name} SOURCES ${sources})
+    return()
+  endif()
 
   # The jury's sources once, for all three forms.
   add_library(${name}_check OBJECT ${sources})
@@ -61,6 +69,10 @@ endfunction()
 function(realcheck_add_checker_cases name directory)
   get_filename_component(directory "${directory}" ABSOLUTE)
   get_property(dir GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR)
+  # The page has no forms to run: its suite runs it on the cases the native build knows.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   file(GLOB cases LIST_DIRECTORIES true CONFIGURE_DEPENDS "${directory}/*")
   set_property(TARGET ${name} APPEND PROPERTY REALCHECK_CASE_DIRS "${directory}")
   foreach(case IN LISTS cases)
