@@ -7,6 +7,7 @@
 #     NAME-cms        a CMS checker: NAME-cms INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]
 #   SCORE_LAYOUT says where the validator writes a partial verdict's score: score_multiplier.txt
 #   in the package format's 2025-09 layout (the default), score.txt in 2023-07 and legacy.
+#   The three are linked statically when REALCHECK_STATIC is on.
 #
 #   realcheck_add_checker_cases(NAME DIRECTORY)
 #     Registers a CTest test for every folder in DIRECTORY (input.txt, answer.txt, output.txt,
@@ -61,6 +62,11 @@ function(realcheck_add_checker name)
   target_compile_definitions(${name}-validator PRIVATE REALCHECK_SCORE_LAYOUT=${layout})
   foreach(form ${name} ${name}-validator ${name}-cms)
     target_link_libraries(${form} PRIVATE ${name}_check realcheck::checker)
+    # Static where the static libraries are there: a judge's sandbox (CMS's above all) may lack
+    # the shared C++ library, and a static program starts faster.
+    if(REALCHECK_STATIC AND NOT REALCHECK_SANITIZE)
+      target_link_options(${form} PRIVATE -static)
+    endif()
   endforeach()
   set_property(TARGET ${name} PROPERTY REALCHECK_SCORE_LAYOUT ${checker_SCORE_LAYOUT})
   realcheck_checker_folder(${name} SOURCES ${sources} DEFINITIONS REALCHECK_SCORE_LAYOUT=${layout})

@@ -53,7 +53,7 @@ struct Limits {
   // A number's significant digits (leading and trailing zeros do not count).
   size_t max_digits = 1000;
   // The power of ten of a number's first significant digit, either way.
-  int64_t max_exponent = 10000;
+  int64_t max_exponent = 1000;
 };
 
 // The grammar of a real number's token.

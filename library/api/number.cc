@@ -127,6 +127,41 @@ void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int
 
 bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The numbers contests print fit two limbs (below 10^18); their sums, differences and products
+// fit 128 bits, which decide them without a limb vector.
+__extension__ typedef unsigned __int128 Wide128;
+
+bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
+  const std::vector<uint32_t>& limbs = x.limbs();
+  if (limbs.size() > 2) return false;
+  coefficient = limbs.empty()       ? 0
+                : limbs.size() == 1 ? limbs[0]
+                                    : uint64_t{limbs[1]} * kBase + limbs[0];
+  return true;
+}
+
+// a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
+// scaled down to the other's while it fits; once it would not, it is the greater.
+int CompareScaled(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
+  if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
+  const Wide128 limit = ~Wide128{0} / 10;
+  for (; a_exponent > b_exponent; --a_exponent) {
+    if (a > limit) return 1;
+    a *= 10;
+  }
+  for (; b_exponent > a_exponent; --b_exponent) {
+    if (b > limit) return -1;
+    b *= 10;
+  }
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+Wide128 PowerOfTen128(int64_t count) {
+  Wide128 power = 1;
+  for (int64_t i = 0; i < count; ++i) power *= 10;
+  return power;
+}
+
 }  // namespace
 
 Number::Number(int64_t value) {
@@ -175,6 +210,8 @@ void Number::Normalize() {
     limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(zero_limbs));
     exponent_ += static_cast<int64_t>(9 * zero_limbs);
   }
+  // Most values end in a digit other than zero: one test by a constant divisor settles them.
+  if (limbs_[0] % 10 != 0) return;
   unsigned zeros = 0;
   while (limbs_[0] % kLimbPowers[zeros + 1] == 0) ++zeros;
   if (zeros == 0) return;
@@ -283,9 +320,16 @@ Number operator+(const Number& a, const Number& b) {
 Number operator-(const Number& a, const Number& b) { return a + (-b); }
 
 Number operator*(const Number& a, const Number& b) {
+  // Exponents stay within +-2^60, so that no sum of two overflows: a product beyond that is the
+  // checker's arithmetic gone astray (squaring a power of ten sixty times, say).
+  constexpr int64_t kExponentRange = int64_t{1} << 60;
+  const int64_t exponent = a.exponent_ + b.exponent_;
+  if (exponent > kExponentRange || exponent < -kExponentRange) {
+    End(JuryFailure("a product beyond 10^(2^60): the checker's arithmetic left exact numbers"));
+  }
   Number::Parts parts;
   parts.negative = a.negative_ != b.negative_;
-  parts.exponent = a.exponent_ + b.exponent_;
+  parts.exponent = exponent;
   parts.limbs = MultiplyLimbs(a.limbs_, b.limbs_);
   return Number::FromParts(std::move(parts));
 }
@@ -298,6 +342,11 @@ int Compare(const Number& a, const Number& b) {
   const int64_t a_lead = a.LeadingExponent();
   const int64_t b_lead = b.LeadingExponent();
   if (a_lead != b_lead) return a_lead < b_lead ? -sign : sign;
+  uint64_t a_small = 0;
+  uint64_t b_small = 0;
+  if (SmallCoefficient(a, a_small) && SmallCoefficient(b, b_small)) {
+    return sign * CompareScaled(a_small, a.exponent(), b_small, b.exponent());
+  }
   Limbs a_limbs;
   Limbs b_limbs;
   int64_t exponent = 0;
@@ -431,7 +480,49 @@ Tolerance AbsoluteOrRelative(const Number& absolute, const Number& relative) {
   return tolerance;
 }
 
+namespace {
+
+// Within for numbers of two limbs at most whose exponents lie close: false when it cannot
+// decide so, and `within` is then not set.
+bool WithinSmall(const Number& value, const Number& expected, const Tolerance& tolerance,
+                 bool& within) {
+  uint64_t v = 0;
+  uint64_t x = 0;
+  if (!SmallCoefficient(value, v) || !SmallCoefficient(expected, x)) return false;
+  const int64_t low =
+      value.exponent() < expected.exponent() ? value.exponent() : expected.exponent();
+  const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
+  if (gap > 19) return false;
+  // Each below 10^18 * 10^19, their sum below 2^128.
+  const Wide128 v_scaled = v * PowerOfTen128(value.exponent() - low);
+  const Wide128 x_scaled = x * PowerOfTen128(expected.exponent() - low);
+  Wide128 difference = v_scaled + x_scaled;
+  if (value.IsNegative() == expected.IsNegative()) {
+    difference = v_scaled > x_scaled ? v_scaled - x_scaled : x_scaled - v_scaled;
+  }
+  uint64_t absolute = 0;
+  uint64_t relative = 0;
+  if ((tolerance.absolute && !SmallCoefficient(*tolerance.absolute, absolute)) ||
+      (tolerance.relative && !SmallCoefficient(*tolerance.relative, relative))) {
+    return false;
+  }
+  if (!tolerance.absolute && !tolerance.relative) {
+    within = difference == 0;
+  } else {
+    within = (tolerance.absolute &&
+              CompareScaled(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
+             (tolerance.relative &&
+              CompareScaled(difference, low, Wide128{relative} * x,
+                            tolerance.relative->exponent() + expected.exponent()) <= 0);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
+  bool within = false;
+  if (WithinSmall(value, expected, tolerance, within)) return within;
   const Number difference = Abs(value - expected);
   if (!tolerance.absolute && !tolerance.relative) return difference.IsZero();
   if (tolerance.absolute && difference <= *tolerance.absolute) return true;
@@ -479,6 +570,17 @@ Bound MakeNumber(const DigitText& text, const Limits& limits, Number& number) {
   Number::Parts parts;
   parts.negative = text.negative;
   parts.exponent = exponent;
+  if (count <= 18) {
+    // Most numbers: one pass into 64 bits, then at most two limbs.
+    uint64_t coefficient = 0;
+    for (size_t i = first; i <= last; ++i) {
+      coefficient = coefficient * 10 + static_cast<uint64_t>(digit(i) - '0');
+    }
+    parts.limbs.push_back(static_cast<uint32_t>(coefficient % kBase));
+    if (coefficient >= kBase) parts.limbs.push_back(static_cast<uint32_t>(coefficient / kBase));
+    number = Number::FromParts(std::move(parts));
+    return Bound::kWithin;
+  }
   parts.limbs.reserve(count / 9 + 1);
   // Nine digits a limb, from the last one up.
   for (size_t end = last + 1; end > first;) {
@@ -487,6 +589,40 @@ Bound MakeNumber(const DigitText& text, const Limits& limits, Number& number) {
     for (size_t i = begin; i < end; ++i) limb = limb * 10 + static_cast<uint32_t>(digit(i) - '0');
     parts.limbs.push_back(limb);
     end = begin;
+  }
+  number = Number::FromParts(std::move(parts));
+  return Bound::kWithin;
+}
+
+Bound MakeShortNumber(const ShortDecimal& short_number, const Limits& limits, Number& number) {
+  uint64_t coefficient = short_number.coefficient;
+  if (coefficient == 0) {
+    number = Number();
+    return Bound::kWithin;
+  }
+  int64_t exponent = short_number.exponent;
+  while (coefficient % 10 == 0) {
+    coefficient /= 10;
+    ++exponent;
+  }
+  size_t count = 1;
+  for (uint64_t power = 10; count < 20 && coefficient >= power; power *= 10) ++count;
+  if (count > limits.max_digits) return Bound::kTooManyDigits;
+  const int64_t lead = exponent + static_cast<int64_t>(count) - 1;
+  if (lead > limits.max_exponent) return Bound::kTooLarge;
+  if (lead < -limits.max_exponent) return Bound::kTooSmall;
+  Number::Parts parts;
+  parts.negative = short_number.negative;
+  parts.exponent = exponent;
+  // One allocation, of the limbs' own count.
+  const auto low = static_cast<uint32_t>(coefficient % kBase);
+  const uint64_t high = coefficient / kBase;
+  if (high == 0) {
+    parts.limbs = {low};
+  } else if (high < kBase) {
+    parts.limbs = {low, static_cast<uint32_t>(high)};
+  } else {
+    parts.limbs = {low, static_cast<uint32_t>(high % kBase), static_cast<uint32_t>(high / kBase)};
   }
   number = Number::FromParts(std::move(parts));
   return Bound::kWithin;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/numbers/decimal.h"
 #include "realcheck/checker.h"
 
 namespace realcheck::checker::detail {
@@ -28,6 +29,10 @@ enum class Bound : uint8_t { kWithin, kTooManyDigits, kTooLarge, kTooSmall };
 // The number, when its significant digits and its first digit's power of ten are within the
 // limits (zero always is); nothing is built from a number beyond them.
 Bound MakeNumber(const DigitText& text, const Limits& limits, Number& number);
+
+// The same for the short form that almost every number in a file has (decimal.h's ShortDecimal),
+// read in one pass.
+Bound MakeShortNumber(const ShortDecimal& short_number, const Limits& limits, Number& number);
 
 // The package format's grammar, and the classic checker's (realcheck's own number syntax), read
 // into digits; false when the token is not a number of the grammar.

@@ -153,8 +153,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     const std::string_view token(buffer_ + pos_, end - pos_);
     if (token.size() > limit) {
       FaultAt(FaultKind::kFormat, place_,
-              "a token longer than " + std::to_string(limit) +
-                  " bytes: " + CutToken(token, limit));
+              "a token longer than " + std::to_string(limit) + " bytes: " + CutToken(token, limit));
     }
     pos_ = end;
     return token;
@@ -163,10 +162,9 @@ std::string_view Reader::NextToken(std::string_view what) {
   pos_ = end;
   for (;;) {
     if (long_token_.size() > limit) {
-      FaultAt(
-          FaultKind::kFormat, place_,
-          "a token longer than " + std::to_string(limit) + " bytes: " +
-              CutToken(long_token_, limit));
+      FaultAt(FaultKind::kFormat, place_,
+              "a token longer than " + std::to_string(limit) +
+                  " bytes: " + CutToken(long_token_, limit));
     }
     if (!Refill()) break;
     end = 0;
@@ -180,8 +178,7 @@ std::string_view Reader::NextToken(std::string_view what) {
   if (long_token_.size() > limit) {
     FaultAt(
         FaultKind::kFormat, place_,
-        "a token longer than " + std::to_string(limit) + " bytes: " +
-            CutToken(long_token_, limit));
+        "a token longer than " + std::to_string(limit) + " bytes: " + CutToken(long_token_, limit));
   }
   return long_token_;
 }
@@ -215,29 +212,44 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   if (!IntegerDigits(token, digits)) {
     FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
   }
-  // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built.
-  Limits small = limits_;
-  small.max_digits = 19;
-  Number number;
-  std::optional<int64_t> value;
-  if (MakeNumber(digits, small, number) == Bound::kWithin) value = number.ToInt64();
-  if (!value || *value < min || *value > max) {
+  // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built. Below
+  // that the magnitude is read straight into 64 bits (10^19 - 1 < 2^64).
+  std::string_view magnitude = digits.integer;
+  while (magnitude.size() > 1 && magnitude[0] == '0') magnitude.remove_prefix(1);
+  bool fits = magnitude.size() <= 19;
+  uint64_t value = 0;
+  for (size_t i = 0; fits && i < magnitude.size(); ++i) {
+    value = value * 10 + static_cast<uint64_t>(magnitude[i] - '0');
+  }
+  const uint64_t limit = uint64_t{1} << 63;
+  fits = fits && (digits.negative ? value <= limit : value < limit);
+  const int64_t result =
+      digits.negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+  if (!fits || result < min || result > max) {
     FaultAt(FaultKind::kRange, place_,
             "an integer from " + std::to_string(min) + " to " + std::to_string(max) +
                 " expected, found " + QuotedToken(token));
   }
-  return *value;
+  return result;
 }
 
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
   const std::string_view token = NextToken("a real number");
-  DigitText digits;
-  const bool parsed =
-      grammar == Grammar::kClassic ? ClassicDigits(token, digits) : PackageDigits(token, digits);
-  if (!parsed)
-    FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + QuotedToken(token));
   Number number;
-  switch (MakeNumber(digits, limits_, number)) {
+  Bound bound = Bound::kWithin;
+  ShortDecimal short_number;
+  if (grammar == Grammar::kPackage && ParseShortDecimal(token, short_number)) {
+    bound = MakeShortNumber(short_number, limits_, number);
+  } else {
+    DigitText digits;
+    const bool parsed =
+        grammar == Grammar::kClassic ? ClassicDigits(token, digits) : PackageDigits(token, digits);
+    if (!parsed) {
+      FaultAt(FaultKind::kFormat, place_, "a real number expected, found " + QuotedToken(token));
+    }
+    bound = MakeNumber(digits, limits_, number);
+  }
+  switch (bound) {
     case Bound::kWithin:
       break;
     case Bound::kTooManyDigits:
@@ -275,8 +287,8 @@ std::string Reader::ReadLine() {
     if (line.size() + count > limits_.max_token_bytes) {
       line.append(start, limits_.max_token_bytes + 1 - line.size());
       FaultAt(FaultKind::kFormat, place_,
-              "a line longer than " + std::to_string(limits_.max_token_bytes) + " bytes: " +
-                  CutToken(line, limits_.max_token_bytes));
+              "a line longer than " + std::to_string(limits_.max_token_bytes) +
+                  " bytes: " + CutToken(line, limits_.max_token_bytes));
     }
     line.append(start, count);
     pos_ += count;

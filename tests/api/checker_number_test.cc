@@ -263,6 +263,43 @@ TEST(NumberSweep, RoundedToDoubleAgreesWithStrtod) {
   }
 }
 
+// The 128-bit paths of Compare and Within decide numbers of up to 18 digits whose exponents lie
+// within 19 of each other; around those edges (17 to 20 digits, gaps of 17 to 22) both ways
+// must give the oracle's answer.
+TEST(NumberSweep, ShortPathsAgreeAcrossTheirEdges) {
+  const uint64_t seed = support::SeedFromEnvironment(0x128);
+  support::Random random(seed);
+  const auto digits = [&](int count) {
+    std::string text(1, static_cast<char>('1' + random.Below(9)));
+    for (int i = 1; i < count; ++i) {
+      text += random.Below(3) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
+    }
+    return text;
+  };
+  for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
+    const int exponent = random.Int(-30, 30);
+    const std::string a_text = (random.Below(2) == 0 ? "-" : "") + digits(random.Int(17, 20)) +
+                               "e" + std::to_string(exponent);
+    const std::string b_text =
+        digits(random.Int(17, 20)) + "e" +
+        std::to_string(exponent + random.Int(17, 22) * (random.Below(2) == 0 ? 1 : -1));
+    const std::string epsilon_text =
+        digits(random.Int(1, 19)) + "e" + std::to_string(exponent + random.Int(-2, 22));
+    const OracleNumber a = O(a_text);
+    const OracleNumber b = O(b_text);
+    const OracleNumber epsilon = O(epsilon_text);
+    const std::string context = "seed " + support::SeedText(seed) + ", " + a_text + " and " +
+                                b_text + " with " + epsilon_text;
+    EXPECT_EQ(checker::Compare(N(a_text), N(b_text)), support::CompareOracle(a, b)) << context;
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::AbsoluteOrRelative(N(epsilon_text))),
+              support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
+        << context;
+    EXPECT_EQ(checker::Within(N(b_text), N(a_text), checker::Absolute(N(epsilon_text))),
+              support::OracleCompare(b, a, &epsilon, nullptr).accepted)
+        << context;
+  }
+}
+
 TEST(NumberTolerance, EqualityWithoutEither) {
   EXPECT_TRUE(checker::Within(N("1.50"), N("1.5"), checker::Tolerance()));
   EXPECT_FALSE(checker::Within(N("1.5000000000000000000001"), N("1.5"), checker::Tolerance()));

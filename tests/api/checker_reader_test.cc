@@ -80,6 +80,13 @@ const ReadRow kReads[] = {
     {"int_past_64_bits", Op::kIntAny, "9223372036854775808", nullptr, true,
      "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
      "expected, found \"9223372036854775808\""},
+    {"int_smallest", Op::kIntAny, "-9223372036854775808", "-9223372036854775808"},
+    {"int_below_smallest", Op::kIntAny, "-9223372036854775809", nullptr, true,
+     "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
+     "expected, found \"-9223372036854775809\""},
+    {"int_twenty_digits", Op::kIntAny, "10000000000000000000", nullptr, true,
+     "line 1, column 1, token 1: an integer from -9223372036854775808 to 9223372036854775807 "
+     "expected, found \"10000000000000000000\""},
     {"int_many_leading_zeros", Op::kIntAny, "-0000000000000000000000000042", "-42"},
     {"real", Op::kReal, "-1.25e-3", "-0.00125"},
     {"real_integer", Op::kReal, "42", "42"},
@@ -322,6 +329,11 @@ Verdict ScoresHalf(checker::Files& files) {
   files.output.ReadInt();
   return checker::Partial(0.5, "half").Tell("you got {}", "half");
 }
+Verdict SquaresTooOften(checker::Files&) {
+  Number x("1e1000");
+  for (int i = 0; i < 64; ++i) x = x * x;
+  return checker::Accepted();
+}
 Verdict FailsTelling(checker::Files&) { return checker::JuryFailure("broken").Tell("secret"); }
 
 const RunRow kRuns[] = {
@@ -344,6 +356,8 @@ const RunRow kRuns[] = {
     {"partial_extra_data", ScoresHalf, "1 2", Verdict::Kind::kPresentationError,
      "output, line 1, column 3: extra data after the last value read: \"2\""},
     {"partial", ScoresHalf, "1", Verdict::Kind::kPartial, "half"},
+    {"arithmetic_out_of_range", SquaresTooOften, "", Verdict::Kind::kJuryFailure,
+     "a product beyond 10^(2^60): the checker's arithmetic left exact numbers"},
     {"failure_tells_nothing", FailsTelling, "", Verdict::Kind::kJuryFailure, "broken"},
 };
 

@@ -5,7 +5,7 @@
 namespace rc = realcheck::checker;
 
 rc::Verdict Check(rc::Files& files) {
-  const int64_t n = files.input.ReadInt(1, 1000000);
+  const int64_t n = files.input.ReadInt(1, 10000000);
   const rc::Tolerance tolerance = rc::AbsoluteOrRelative(rc::Number("1e-6"));
   for (int64_t i = 1; i <= n; ++i) {
     const rc::Number expected = files.answer.ReadReal();
