@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/api/judge.h"
+#include "library/api/memory_form.h"
 #include "library/api/outcome.h"
-#include "library/api/reader.h"
 #include "realcheck/checker.h"
 
 namespace {
@@ -50,13 +49,8 @@ char* realcheck_checker_file_buffer(int which, size_t size) {
 // Judges the files of the given sizes; gives the verdict: 0 accepted, 1 wrong answer,
 // 2 presentation error, 3 partial, 4 a failure on the jury's side.
 int realcheck_checker_judge(size_t input_size, size_t output_size, size_t answer_size) {
-  detail::Reader input(api::Role::kInput, "input");
-  detail::Reader output(api::Role::kOutput, "output");
-  detail::Reader answer(api::Role::kAnswer, "answer");
-  input.AttachBytes(Held(0, input_size));
-  output.AttachBytes(Held(1, output_size));
-  answer.AttachBytes(Held(2, answer_size));
-  checker_outcome = detail::Judge(input, output, answer, api::entry::Check);
+  checker_outcome =
+      detail::JudgeBytes(Held(0, input_size), Held(1, output_size), Held(2, answer_size));
   checker_texts[0] = std::string(detail::KindName(checker_outcome.kind));
   checker_texts[1] = checker_outcome.kind == api::Verdict::Kind::kPartial
                          ? detail::ScoreText(checker_outcome.score)
