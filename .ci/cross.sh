@@ -140,8 +140,9 @@ doc_example() {  # label, the package's lib/cmake/realcheck, more -D options
 doc_example amd64 "$(echo "$work"/realcheck-dev_*_amd64.deb)/usr/lib/cmake/realcheck"
 doc_example arm64 "$(echo "$work"/realcheck-dev_*_arm64.deb)/usr/lib/cmake/realcheck" \
   -DTOOLCHAIN="$root/cmake/toolchains/aarch64-linux-gnu.cmake"
-# Linked statically, as Wine has none of MinGW's libraries.
-doc_example windows "$windows/lib/cmake/realcheck" -DLDFLAGS=-static \
+# Its forms are static, as the package links them where it can: Wine has none of MinGW's
+# libraries.
+doc_example windows "$windows/lib/cmake/realcheck" \
   -DTOOLCHAIN="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 if command -v man >/dev/null; then
   echo "-- the manual page, as man shows it"
