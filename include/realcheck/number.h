@@ -10,17 +10,89 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace realcheck::checker {
+
+namespace detail {
+
+// A Number's limbs: up to three (every value of up to 27 digits) inside the number itself, so
+// that reading the numbers a file holds allocates nothing; more on the heap.
+class LimbVector {
+ public:
+  LimbVector() = default;
+  LimbVector(const LimbVector& other) { Assign(other.data(), other.size_); }
+  LimbVector(LimbVector&& other) noexcept { Take(other); }
+  LimbVector& operator=(const LimbVector& other) {
+    if (this != &other) Assign(other.data(), other.size_);
+    return *this;
+  }
+  LimbVector& operator=(LimbVector&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Take(other);
+    }
+    return *this;
+  }
+  ~LimbVector() { Release(); }
+
+  void Assign(const uint32_t* limbs, size_t count) {
+    uint32_t* heap = nullptr;
+    if (count > kInline) {
+      heap = new uint32_t[count];
+      for (size_t i = 0; i < count; ++i) heap[i] = limbs[i];
+    } else {
+      for (size_t i = 0; i < count; ++i) inline_[i] = limbs[i];
+    }
+    Release();
+    heap_ = heap;
+    size_ = count;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const uint32_t* data() const { return heap_ != nullptr ? heap_ : inline_; }
+  uint32_t operator[](size_t i) const { return data()[i]; }
+  uint32_t back() const { return data()[size_ - 1]; }
+  const uint32_t* begin() const { return data(); }
+  const uint32_t* end() const { return data() + size_; }
+
+ private:
+  static constexpr size_t kInline = 3;
+
+  void Release() {
+    delete[] heap_;
+    heap_ = nullptr;
+    size_ = 0;
+  }
+  void Take(LimbVector& other) {
+    heap_ = other.heap_;
+    size_ = other.size_;
+    if (heap_ == nullptr) {
+      for (size_t i = 0; i < size_; ++i) inline_[i] = other.inline_[i];
+    }
+    other.heap_ = nullptr;
+    other.size_ = 0;
+  }
+
+  uint32_t* heap_ = nullptr;  // null while the limbs are inline
+  size_t size_ = 0;
+  uint32_t inline_[kInline] = {};
+};
+
+}  // namespace detail
 
 class Number {
  public:
   // Zero.
   Number() = default;
-  // An integer, exactly.
-  Number(int64_t value);  // NOLINT(google-explicit-constructor): integers are numbers
-  Number(int value) : Number(static_cast<int64_t>(value)) {}  // NOLINT(google-explicit-constructor)
+  // An integer of any integral type, exactly: integers are numbers.
+  template <typename Integer,
+            typename std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>,
+                                      int> = 0>
+  Number(Integer value)  // NOLINT(google-explicit-constructor)
+      : Number(FromInteger(value)) {}
   // A number of the problem package format's grammar, as a jury writes a constant ("1e-6",
   // "0.5"); any other text is the jury's fault and fails the run on the jury's side.
   explicit Number(std::string_view text);
@@ -75,15 +147,26 @@ class Number {
     std::vector<uint32_t> limbs;
   };
   static Number FromParts(Parts parts);
-  const std::vector<uint32_t>& limbs() const { return limbs_; }
+  static Number FromMagnitude(bool negative, uint64_t magnitude);
+  // A value whose coefficient has no trailing zero (or is zero), made without the heap.
+  static Number FromSmall(bool negative, int64_t exponent, uint64_t coefficient);
+  template <typename Integer>
+  static Number FromInteger(Integer value) {
+    if constexpr (std::is_signed_v<Integer>) {
+      // The magnitude of the most negative value too, in unsigned arithmetic.
+      if (value < 0) return FromMagnitude(true, 0 - static_cast<uint64_t>(value));
+    }
+    return FromMagnitude(false, static_cast<uint64_t>(value));
+  }
+  const detail::LimbVector& limbs() const { return limbs_; }
   int64_t exponent() const { return exponent_; }
 
  private:
-  void Normalize();
+  static void Normalize(Parts& parts);
 
   bool negative_ = false;
   int64_t exponent_ = 0;
-  std::vector<uint32_t> limbs_;
+  detail::LimbVector limbs_;
 };
 
 Number Abs(Number x);

@@ -118,8 +118,8 @@ Limbs MultiplyLimbs(const Limbs& a, const Limbs& b) {
 
 // Both magnitudes at the lower of the two exponents.
 void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int64_t& exponent) {
-  a_limbs = a.limbs();
-  b_limbs = b.limbs();
+  a_limbs.assign(a.limbs().begin(), a.limbs().end());
+  b_limbs.assign(b.limbs().begin(), b.limbs().end());
   exponent = a.exponent() < b.exponent() ? a.exponent() : b.exponent();
   ShiftUp(a_limbs, static_cast<uint64_t>(a.exponent() - exponent));
   ShiftUp(b_limbs, static_cast<uint64_t>(b.exponent() - exponent));
@@ -132,7 +132,7 @@ bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 __extension__ typedef unsigned __int128 Wide128;
 
 bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
-  const std::vector<uint32_t>& limbs = x.limbs();
+  const detail::LimbVector& limbs = x.limbs();
   if (limbs.size() > 2) return false;
   coefficient = limbs.empty()       ? 0
                 : limbs.size() == 1 ? limbs[0]
@@ -142,7 +142,7 @@ bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
 
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
 // scaled down to the other's while it fits; once it would not, it is the greater.
-int CompareScaled(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
+int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
   if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
   const Wide128 limit = ~Wide128{0} / 10;
   for (; a_exponent > b_exponent; --a_exponent) {
@@ -156,23 +156,51 @@ int CompareScaled(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) 
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-Wide128 PowerOfTen128(int64_t count) {
-  Wide128 power = 1;
-  for (int64_t i = 0; i < count; ++i) power *= 10;
-  return power;
-}
+// 10^0 to 10^19, each below 2^64.
+constexpr uint64_t kPowersOfTen64[20] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000,
+                                         10000000000000000000u};
 
 }  // namespace
 
-Number::Number(int64_t value) {
-  negative_ = value < 0;
-  // The magnitude of INT64_MIN too, in unsigned arithmetic.
-  uint64_t magnitude = negative_ ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  while (magnitude != 0) {
-    limbs_.push_back(static_cast<uint32_t>(magnitude % kBase));
-    magnitude /= kBase;
+Number Number::FromMagnitude(bool negative, uint64_t magnitude) {
+  int64_t exponent = 0;
+  while (magnitude != 0 && magnitude % 10 == 0) {
+    magnitude /= 10;
+    ++exponent;
   }
-  Normalize();
+  return FromSmall(negative, exponent, magnitude);
+}
+
+Number Number::FromSmall(bool negative, int64_t exponent, uint64_t coefficient) {
+  Number number;
+  if (coefficient == 0) return number;
+  uint32_t limbs[3];
+  size_t count = 0;
+  for (; coefficient != 0; coefficient /= kBase) {
+    limbs[count++] = static_cast<uint32_t>(coefficient % kBase);
+  }
+  number.negative_ = negative;
+  number.exponent_ = exponent;
+  number.limbs_.Assign(limbs, count);
+  return number;
 }
 
 Number::Number(std::string_view text) {
@@ -189,42 +217,42 @@ bool Number::FromText(std::string_view text, Number& number) {
 }
 
 Number Number::FromParts(Parts parts) {
+  Normalize(parts);
   Number number;
   number.negative_ = parts.negative;
   number.exponent_ = parts.exponent;
-  number.limbs_ = std::move(parts.limbs);
-  number.Normalize();
+  number.limbs_.Assign(parts.limbs.data(), parts.limbs.size());
   return number;
 }
 
-void Number::Normalize() {
-  TrimTop(limbs_);
-  if (limbs_.empty()) {
-    negative_ = false;
-    exponent_ = 0;
+void Number::Normalize(Parts& parts) {
+  Limbs& limbs = parts.limbs;
+  TrimTop(limbs);
+  if (limbs.empty()) {
+    parts.negative = false;
+    parts.exponent = 0;
     return;
   }
   size_t zero_limbs = 0;
-  while (limbs_[zero_limbs] == 0) ++zero_limbs;
+  while (limbs[zero_limbs] == 0) ++zero_limbs;
   if (zero_limbs != 0) {
-    limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(zero_limbs));
-    exponent_ += static_cast<int64_t>(9 * zero_limbs);
+    limbs.erase(limbs.begin(), limbs.begin() + static_cast<std::ptrdiff_t>(zero_limbs));
+    parts.exponent += static_cast<int64_t>(9 * zero_limbs);
   }
   // Most values end in a digit other than zero: one test by a constant divisor settles them.
-  if (limbs_[0] % 10 != 0) return;
+  if (limbs[0] % 10 != 0) return;
   unsigned zeros = 0;
-  while (limbs_[0] % kLimbPowers[zeros + 1] == 0) ++zeros;
-  if (zeros == 0) return;
+  while (limbs[0] % kLimbPowers[zeros + 1] == 0) ++zeros;
   // Divides by 10^zeros, from the top.
   const uint32_t divisor = kLimbPowers[zeros];
   uint64_t remainder = 0;
-  for (size_t i = limbs_.size(); i-- > 0;) {
-    const uint64_t current = remainder * kBase + limbs_[i];
-    limbs_[i] = static_cast<uint32_t>(current / divisor);
+  for (size_t i = limbs.size(); i-- > 0;) {
+    const uint64_t current = remainder * kBase + limbs[i];
+    limbs[i] = static_cast<uint32_t>(current / divisor);
     remainder = current % divisor;
   }
-  TrimTop(limbs_);
-  exponent_ += zeros;
+  TrimTop(limbs);
+  parts.exponent += zeros;
 }
 
 bool Number::IsInteger() const { return exponent_ >= 0; }
@@ -330,7 +358,8 @@ Number operator*(const Number& a, const Number& b) {
   Number::Parts parts;
   parts.negative = a.negative_ != b.negative_;
   parts.exponent = exponent;
-  parts.limbs = MultiplyLimbs(a.limbs_, b.limbs_);
+  parts.limbs = MultiplyLimbs(Limbs(a.limbs_.begin(), a.limbs_.end()),
+                              Limbs(b.limbs_.begin(), b.limbs_.end()));
   return Number::FromParts(std::move(parts));
 }
 
@@ -345,7 +374,7 @@ int Compare(const Number& a, const Number& b) {
   uint64_t a_small = 0;
   uint64_t b_small = 0;
   if (SmallCoefficient(a, a_small) && SmallCoefficient(b, b_small)) {
-    return sign * CompareScaled(a_small, a.exponent(), b_small, b.exponent());
+    return sign * CompareWide(a_small, a.exponent(), b_small, b.exponent());
   }
   Limbs a_limbs;
   Limbs b_limbs;
@@ -494,8 +523,8 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
   if (gap > 19) return false;
   // Each below 10^18 * 10^19, their sum below 2^128.
-  const Wide128 v_scaled = v * PowerOfTen128(value.exponent() - low);
-  const Wide128 x_scaled = x * PowerOfTen128(expected.exponent() - low);
+  const Wide128 v_scaled = Wide128{v} * kPowersOfTen64[value.exponent() - low];
+  const Wide128 x_scaled = Wide128{x} * kPowersOfTen64[expected.exponent() - low];
   Wide128 difference = v_scaled + x_scaled;
   if (value.IsNegative() == expected.IsNegative()) {
     difference = v_scaled > x_scaled ? v_scaled - x_scaled : x_scaled - v_scaled;
@@ -510,9 +539,9 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
     within = difference == 0;
   } else {
     within = (tolerance.absolute &&
-              CompareScaled(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
+              CompareWide(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
              (tolerance.relative &&
-              CompareScaled(difference, low, Wide128{relative} * x,
+              CompareWide(difference, low, Wide128{relative} * x,
                             tolerance.relative->exponent() + expected.exponent()) <= 0);
   }
   return true;
@@ -576,9 +605,7 @@ Bound MakeNumber(const DigitText& text, const Limits& limits, Number& number) {
     for (size_t i = first; i <= last; ++i) {
       coefficient = coefficient * 10 + static_cast<uint64_t>(digit(i) - '0');
     }
-    parts.limbs.push_back(static_cast<uint32_t>(coefficient % kBase));
-    if (coefficient >= kBase) parts.limbs.push_back(static_cast<uint32_t>(coefficient / kBase));
-    number = Number::FromParts(std::move(parts));
+    number = Number::FromSmall(text.negative, exponent, coefficient);
     return Bound::kWithin;
   }
   parts.limbs.reserve(count / 9 + 1);
@@ -611,20 +638,7 @@ Bound MakeShortNumber(const ShortDecimal& short_number, const Limits& limits, Nu
   const int64_t lead = exponent + static_cast<int64_t>(count) - 1;
   if (lead > limits.max_exponent) return Bound::kTooLarge;
   if (lead < -limits.max_exponent) return Bound::kTooSmall;
-  Number::Parts parts;
-  parts.negative = short_number.negative;
-  parts.exponent = exponent;
-  // One allocation, of the limbs' own count.
-  const auto low = static_cast<uint32_t>(coefficient % kBase);
-  const uint64_t high = coefficient / kBase;
-  if (high == 0) {
-    parts.limbs = {low};
-  } else if (high < kBase) {
-    parts.limbs = {low, static_cast<uint32_t>(high)};
-  } else {
-    parts.limbs = {low, static_cast<uint32_t>(high % kBase), static_cast<uint32_t>(high / kBase)};
-  }
-  number = Number::FromParts(std::move(parts));
+  number = Number::FromSmall(short_number.negative, exponent, coefficient);
   return Bound::kWithin;
 }
 

@@ -300,6 +300,17 @@ TEST(NumberSweep, ShortPathsAgreeAcrossTheirEdges) {
   }
 }
 
+TEST(NumberFromIntegers, EveryIntegralTypeExactly) {
+  EXPECT_EQ(Number(0).Text(), "0");
+  EXPECT_EQ(Number(-7).Text(), "-7");
+  EXPECT_EQ(Number(INT64_MIN).Text(), "-9223372036854775808");
+  EXPECT_EQ(Number(UINT64_MAX).Text(), "18446744073709551615");
+  EXPECT_EQ(Number(size_t{1000}).Text(), "1000");
+  EXPECT_EQ(Number(static_cast<long long>(-1000000000)).Text(), "-1000000000");
+  EXPECT_EQ(Number(static_cast<unsigned char>(255)).Text(), "255");
+  EXPECT_EQ(Number(static_cast<short>(-32768)).Text(), "-32768");
+}
+
 TEST(NumberTolerance, EqualityWithoutEither) {
   EXPECT_TRUE(checker::Within(N("1.50"), N("1.5"), checker::Tolerance()));
   EXPECT_FALSE(checker::Within(N("1.5000000000000000000001"), N("1.5"), checker::Tolerance()));
