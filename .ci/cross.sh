@@ -125,14 +125,14 @@ echo "-- a CMS checker written by the arm64 package's realcheck-compare, run und
 echo 0.7000007 >"$work/compare-output"
 qemu-aarch64 "$work/cms-checker" /dev/null "$work/compare-answer" "$work/compare-output" batch \
   2>&1 | sed 's/^/   /'
-echo "-- the checking library of each package: doc/checkers.md's example built against it, its"
-echo "   forms run on its cases (under the emulator of the arm64 and Windows ones), its folder built"
+echo "-- the checking library of each package: doc/checkers.md's example built against it and"
+echo "   run on its cases (under qemu-user and Wine for the arm64 and Windows ones), and its folder"
 doc_example() {  # label, the package's lib/cmake/realcheck, more -D options
   local label=$1 package=$2
   shift 2
   echo "   $label:"
-  cmake -DPACKAGE_DIR="$package" -DDOC="$root/doc/checkers.md" -DEXAMPLES="$root/examples/checkers" \
-    -DWORK="$work/doc-example-$label" -DGENERATOR=Ninja \
+  cmake -DPACKAGE_DIR="$package" -DDOC="$root/doc/checkers.md" \
+    -DEXAMPLES="$root/examples/checkers" -DWORK="$work/doc-example-$label" -DGENERATOR=Ninja \
     -DRUN_CASES="$root/tests/support/processes/checker_cases.cmake" \
     -DSAME_RUNS="$root/tests/support/processes/same_runs.cmake" "$@" \
     -P "$root/tests/install/doc_example.cmake" 2>&1 | sed 's/^/   /'
@@ -161,7 +161,7 @@ step "Examples' checkers: each build's three forms under its emulator against th
 status=0
 ctest --test-dir build/test -L emulated_checkers --output-on-failure -V >"$work/checkers.log" 2>&1 \
   || status=$?
-grep -E ': -- The verdicts|tests passed|tests failed' "$work/checkers.log" | sed 's/^[0-9]*: //'
+grep -E ': the verdicts of|tests passed|tests failed' "$work/checkers.log" | sed 's/^[0-9]*: //'
 ((status == 0)) || { cat "$work/checkers.log"; exit "$status"; }
 
 # The suite's cases and expected bytes are the native ones; only the program under test changes.

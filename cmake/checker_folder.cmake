@@ -4,7 +4,8 @@
 # all), a quoted include that names a file beside the including one is dropped too and that file
 # joined once, before the first file that includes it; every other include is kept.
 #   cmake -DLIBRARY=.../realcheck-checker-validator.cc "-DSOURCES=/abs/a.cc;/abs/b.cc"
-#         -DOUTPUT=.../NAME_validator/NAME-validator.cc [-DDEFINITIONS=A=1;B] -P checker_folder.cmake
+#         -DOUTPUT=.../NAME_validator/NAME-validator.cc [-DDEFINITIONS=A=1;B]
+#         -P checker_folder.cmake
 cmake_policy(VERSION 3.25)
 
 get_filename_component(file_name ${OUTPUT} NAME)

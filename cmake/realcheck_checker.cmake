@@ -8,6 +8,8 @@
 #   SCORE_LAYOUT says where the validator writes a partial verdict's score: score_multiplier.txt
 #   in the package format's 2025-09 layout (the default), score.txt in 2023-07 and legacy.
 #   The three are linked statically when REALCHECK_STATIC is on.
+#     NAME_validator/ the folder a judge compiles itself (cmake/realcheck_checker_folder.cmake)
+#   With the wasm toolchain it makes the page NAME_page/ alone (cmake/realcheck_checker_page.cmake).
 #
 #   realcheck_add_checker_cases(NAME DIRECTORY)
 #     Registers a CTest test for every folder in DIRECTORY (input.txt, answer.txt, output.txt,

@@ -114,4 +114,5 @@ set(programs -DCLASSIC=${built}/${name} -DVALIDATOR=${built}/${name}_validator/r
 run(${CMAKE_COMMAND} ${programs} -DCOMPARED=validator -DCASE_DIRS=${example}/cases
     -DRUN_CASE=${prefix}/share/realcheck/checker/run_case.cmake -DSAME_RUNS=${SAME_RUNS}
     -DWORK=${WORK}/folder_cases -P ${RUN_CASES})
-message(STATUS "${name}_validator, built by its script, gives the verdicts and bytes of ${name}-validator")
+message(STATUS "${name}_validator, built by its script, gives the verdicts and bytes of "
+               "${name}-validator")
