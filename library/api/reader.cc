@@ -207,24 +207,58 @@ Number Reader::ReadInteger(const Number* min, const Number* max) {
 }
 
 int64_t Reader::ReadInt(int64_t min, int64_t max) {
+  // Most integers lie whole in the chunk, well formed and in range: checked and read in the one
+  // pass that finds their end. Anything else takes the general way below from the same place.
+  SkipSpace();
+  if (pos_ != size_) {
+    size_t i = pos_;
+    const bool negative = buffer_[i] == '-';
+    if (negative || buffer_[i] == '+') ++i;
+    const size_t first_digit = i;
+    uint64_t value = 0;
+    size_t significant = 0;
+    for (; i != size_; ++i) {
+      const auto digit = static_cast<unsigned>(static_cast<uint8_t>(buffer_[i])) - '0';
+      if (digit > 9) break;
+      if ((significant != 0 || digit != 0) && ++significant <= 19) value = value * 10 + digit;
+    }
+    const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+    const uint64_t limit = uint64_t{1} << 63;
+    if (ends_here && i != first_digit && i - pos_ <= limits_.max_token_bytes && significant <= 19 &&
+        (negative ? value <= limit : value < limit)) {
+      const int64_t result =
+          negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+      if (result >= min && result <= max) {
+        ++tokens_;
+        place_ = Here();
+        pos_ = i;
+        return result;
+      }
+    }
+  }
   const std::string_view token = NextToken("an integer");
-  DigitText digits;
-  if (!IntegerDigits(token, digits)) {
+  // One pass that checks the digits and reads the magnitude into 64 bits (10^19 - 1 < 2^64);
+  // past 19 significant digits nothing fits, and nothing more is read into it.
+  size_t at = 0;
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) at = 1;
+  if (at == token.size()) {
     FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
   }
-  // Past 19 significant digits nothing fits 64 bits: out of range, with nothing built. Below
-  // that the magnitude is read straight into 64 bits (10^19 - 1 < 2^64).
-  std::string_view magnitude = digits.integer;
-  while (magnitude.size() > 1 && magnitude[0] == '0') magnitude.remove_prefix(1);
-  bool fits = magnitude.size() <= 19;
   uint64_t value = 0;
-  for (size_t i = 0; fits && i < magnitude.size(); ++i) {
-    value = value * 10 + static_cast<uint64_t>(magnitude[i] - '0');
+  size_t significant = 0;
+  for (; at < token.size(); ++at) {
+    const char c = token[at];
+    if (!IsDigitChar(c)) {
+      FaultAt(FaultKind::kFormat, place_, "an integer expected, found " + QuotedToken(token));
+    }
+    if ((significant != 0 || c != '0') && ++significant <= 19) {
+      value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
   }
   const uint64_t limit = uint64_t{1} << 63;
-  fits = fits && (digits.negative ? value <= limit : value < limit);
-  const int64_t result =
-      digits.negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+  const bool fits = significant <= 19 && (negative ? value <= limit : value < limit);
+  const int64_t result = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
   if (!fits || result < min || result > max) {
     FaultAt(FaultKind::kRange, place_,
             "an integer from " + std::to_string(min) + " to " + std::to_string(max) +
@@ -233,7 +267,58 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
   return result;
 }
 
+bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
+  SkipSpace();
+  if (pos_ == size_) return false;
+  size_t i = pos_;
+  number.negative = buffer_[i] == '-';
+  if (number.negative || buffer_[i] == '+') ++i;
+  uint64_t coefficient = 0;
+  size_t digits = 0;       // all of them
+  size_t significant = 0;  // from the first that is not zero
+  int32_t fraction = 0;
+  bool point = false;
+  for (; i != size_; ++i) {
+    const char c = buffer_[i];
+    const auto digit = static_cast<unsigned>(static_cast<uint8_t>(c)) - '0';
+    if (digit <= 9) {
+      ++digits;
+      if (point) ++fraction;
+      if (significant != 0 || digit != 0) {
+        if (++significant > 19) return false;
+        coefficient = coefficient * 10 + digit;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+  // Fractions of more digits than an exponent of 32 bits takes go the general way.
+  if (!ends_here || digits == 0 || i - pos_ > limits_.max_token_bytes || fraction > 100000) {
+    return false;
+  }
+  number.coefficient = coefficient;
+  number.exponent = -fraction;
+  end = i;
+  return true;
+}
+
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
+  // Most reals lie whole in the chunk with no exponent: read in the pass that finds their end.
+  ShortDecimal here;
+  size_t end = 0;
+  if (grammar == Grammar::kPackage && min == nullptr && max == nullptr &&
+      ShortRealHere(here, end)) {
+    Number number;
+    if (MakeShortNumber(here, limits_, number) == Bound::kWithin) {
+      ++tokens_;
+      place_ = Here();
+      pos_ = end;
+      return number;
+    }
+  }
   const std::string_view token = NextToken("a real number");
   Number number;
   Bound bound = Bound::kWithin;

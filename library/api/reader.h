@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/numbers/decimal.h"
 #include "library/platform/files.h"
 #include "realcheck/checker.h"
 
@@ -74,7 +75,10 @@ class Reader {
   // The next token's first bytes, for showing: at most `count` bytes, not consumed past them.
   std::string Glimpse(size_t count);
   std::string Found();  // "the end of the file", or the next bytes quoted
-  std::string_view NumberToken(std::string_view what);
+  // A real of the package format's grammar without an exponent, of at most 19 significant
+  // digits, lying whole in the chunk from the next token on: read without taking it (`end` is
+  // where it ends); false for anything else.
+  bool ShortRealHere(ShortDecimal& number, size_t& end);
 
   Source source_;
   Role role_;

@@ -14,6 +14,7 @@
 #include "library/platform/files.h"
 #include "realcheck/checker.h"
 #include "tests/support/processes/temp_dir.h"
+#include "tests/support/random.h"
 
 namespace realcheck {
 namespace {
@@ -386,6 +387,44 @@ TEST_P(Runs, DecideOnce) {
 INSTANTIATE_TEST_SUITE_P(Rows, Runs, ::testing::ValuesIn(kRuns),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The one-pass reads of short reals and integers against the general parse of the same tokens:
+// signs, leading and trailing zeros, points first and last, 18 to 20 significant digits, and
+// tokens that are almost numbers.
+std::string sweep_token;
+std::string sweep_value;
+
+Verdict ReadsTheToken(checker::Files& files) {
+  sweep_value = files.output.ReadReal().Text();
+  return checker::Accepted();
+}
+
+TEST(ShortReads, AgreeWithTheGeneralParse) {
+  support::Random random(0x5407);
+  const char kPieces[] = "0000123456789..+-eE";
+  for (int i = 0; i < 20000 && !HasFailure(); ++i) {
+    std::string token;
+    const int length = random.Int(1, 24);
+    for (int k = 0; k < length; ++k) token += kPieces[random.Below(sizeof(kPieces) - 1)];
+    Number expected;
+    const bool number = Number::FromText(token, expected);
+    Reader input(Role::kInput, "input");
+    Reader output(Role::kOutput, "output");
+    Reader answer(Role::kAnswer, "answer");
+    input.AttachBytes({});
+    answer.AttachBytes({});
+    const std::string bytes = token + "\n";
+    output.AttachBytes(bytes);
+    sweep_value = "(nothing)";
+    const Outcome outcome = checker::detail::Judge(input, output, answer, ReadsTheToken);
+    if (number) {
+      EXPECT_EQ(outcome.kind, Verdict::Kind::kAccepted) << token << ": " << outcome.message;
+      EXPECT_EQ(sweep_value, expected.Text()) << token;
+    } else {
+      EXPECT_NE(outcome.kind, Verdict::Kind::kAccepted) << token << " read as " << sweep_value;
+    }
+  }
+}
+
 // Tokens and lines that a chunk's end cuts, at every offset around it: read from a file they
 // give what the same bytes give from memory, where nothing is cut.
 class ChunkEdges : public ::testing::TestWithParam<size_t> {};
@@ -398,6 +437,8 @@ Verdict ReadsAllOfTheOutput(checker::Files& files) {
   values.push_back(source.ReadWord());
   values.push_back(source.ReadReal().Text());
   values.push_back(source.ReadInteger().Text());
+  values.push_back(std::to_string(source.ReadInt(-9000000000000000000, 9000000000000000000)));
+  values.push_back(std::to_string(source.place().column));
   source.ExpectEndOfLine();
   values.push_back(source.ReadLine());
   values.push_back(std::to_string(source.place().line));
@@ -412,7 +453,7 @@ Verdict ReadsAllOfTheOutput(checker::Files& files) {
 TEST_P(ChunkEdges, FileReadsAsMemory) {
   const size_t lead = GetParam();
   std::string bytes(lead, ' ');
-  bytes += "word 123.4560e1 -98765432109876543210\r\n a line of text\nlast";
+  bytes += "word -0.00125000 -98765432109876543210 -8999999999999999999\r\n a line of text\nlast";
   support::TempDir dir("checker_reader");
   ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
 
@@ -434,7 +475,8 @@ TEST_P(ChunkEdges, FileReadsAsMemory) {
   ASSERT_EQ(outcome.kind, Verdict::Kind::kAccepted) << outcome.message;
   EXPECT_EQ(results, expected);
   EXPECT_EQ(expected[0], "word");
-  EXPECT_EQ(expected[3], " a line of text");
+  EXPECT_EQ(expected[3], "-8999999999999999999");
+  EXPECT_EQ(expected[5], " a line of text");
 }
 
 // Leads that put each value's first and last bytes on both sides of the first chunk's end.
