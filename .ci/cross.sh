@@ -6,7 +6,9 @@
 # under its emulator with the native expected bytes, and builds the packages into build/packages
 # (.deb for amd64 and arm64, both checked by lintian, .zip for Windows), each unpacked and its
 # checker held to the expected bytes of the examples it ships (the Windows one also by run.cmd
-# under cmd.exe).
+# under cmd.exe); and runs the examples' own checkers (examples/checkers) of each build under its
+# emulator on their cases, against this machine's bytes, and builds doc/checkers.md's example
+# against each package's checking library.
 # Prints the time of every step; the suite under Wine comes last, so its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,6 +80,8 @@ for deb in build/packages/*.deb; do
 done
 echo "-- what the amd64 package installs (the arm64 one holds the same paths)"
 dpkg-deb -c build/packages/realcheck_*_amd64.deb | awk '{print "   " $6}'
+echo "-- what the amd64 development package installs"
+dpkg-deb -c build/packages/realcheck-dev_*_amd64.deb | awk '{print "   " $6}'
 amd64=$(echo "$work"/realcheck_*_amd64.deb)
 arm64=$(echo "$work"/realcheck_*_arm64.deb)
 run_examples amd64 "$amd64/usr/share/doc/realcheck" "" "$amd64/usr/bin/realcheck"
@@ -121,6 +125,25 @@ echo "-- a CMS checker written by the arm64 package's realcheck-compare, run und
 echo 0.7000007 >"$work/compare-output"
 qemu-aarch64 "$work/cms-checker" /dev/null "$work/compare-answer" "$work/compare-output" batch \
   2>&1 | sed 's/^/   /'
+echo "-- the checking library of each package: doc/checkers.md's example built against it and"
+echo "   run on its cases (under qemu-user and Wine for the arm64 and Windows ones), and its folder"
+doc_example() {  # label, the package's lib/cmake/realcheck, more -D options
+  local label=$1 package=$2
+  shift 2
+  echo "   $label:"
+  cmake -DPACKAGE_DIR="$package" -DDOC="$root/doc/checkers.md" \
+    -DEXAMPLES="$root/examples/checkers" -DWORK="$work/doc-example-$label" -DGENERATOR=Ninja \
+    -DRUN_CASES="$root/tests/support/processes/checker_cases.cmake" \
+    -DSAME_RUNS="$root/tests/support/processes/same_runs.cmake" "$@" \
+    -P "$root/tests/install/doc_example.cmake" 2>&1 | sed 's/^/   /'
+}
+doc_example amd64 "$(echo "$work"/realcheck-dev_*_amd64.deb)/usr/lib/cmake/realcheck"
+doc_example arm64 "$(echo "$work"/realcheck-dev_*_arm64.deb)/usr/lib/cmake/realcheck" \
+  -DTOOLCHAIN="$root/cmake/toolchains/aarch64-linux-gnu.cmake"
+# Its forms are static, as the package links them where it can: Wine has none of MinGW's
+# libraries.
+doc_example windows "$windows/lib/cmake/realcheck" \
+  -DTOOLCHAIN="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
 if command -v man >/dev/null; then
   echo "-- the manual page, as man shows it"
   MANWIDTH=80 man -l "$amd64/usr/share/man/man1/realcheck.1.gz" 2>&1 >"$work/man.txt"
@@ -133,6 +156,13 @@ ctest --test-dir build/test -L cross --output-on-failure -V >"$work/corpus.log" 
 grep -E ': (compared|case [0-9]+ differs)|^[0-9]+: +(case|expected|actual) |tests passed|tests failed' \
   "$work/corpus.log" | sed 's/^[0-9]*: //'
 ((status == 0)) || { cat "$work/corpus.log"; exit "$status"; }
+
+step "Examples' checkers: each build's three forms under its emulator against this machine's"
+status=0
+ctest --test-dir build/test -L emulated_checkers --output-on-failure -V >"$work/checkers.log" 2>&1 \
+  || status=$?
+grep -E ': the verdicts of|tests passed|tests failed' "$work/checkers.log" | sed 's/^[0-9]*: //'
+((status == 0)) || { cat "$work/checkers.log"; exit "$status"; }
 
 # The suite's cases and expected bytes are the native ones; only the program under test changes.
 # A case is run a second time only when its first run failed: once in some sixteen runs of the

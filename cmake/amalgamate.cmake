@@ -3,7 +3,8 @@
 #   cmake -DSOURCE_DIR=... -DSOURCES="library/a.cc;...;checker/main.cc" -DOUTPUT=.../NAME.cc
 #         -DVERSION=... -P amalgamate.cmake
 # Each file comes once, after every header it includes from the tree; the tree's own #include
-# lines are dropped, the standard library's and the system's are kept.
+# lines are dropped, the standard library's and the system's are kept. The public headers,
+# included as "realcheck/NAME.h", come from include/.
 #
 # Every library file's internal names (in an anonymous namespace, or static at file scope) must
 # therefore be unique across the library: joined into one source, two files' kHelper collide,
@@ -12,7 +13,7 @@
 # library.internal_names (cmake/internal_names.sh) holds the library to the first; the
 # output_validator.alone tests, which compile the joined source, to both.
 cmake_policy(VERSION 3.25)
-set(include_pattern "#include \"(library|checker)/[^\"]+\"")
+set(include_pattern "#include \"(library|checker|realcheck)/[^\"]+\"")
 
 get_filename_component(NAME ${OUTPUT} NAME)
 
@@ -26,6 +27,7 @@ function(emit relative)
   string(REGEX MATCHALL "${include_pattern}" includes "${content}")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\"$" "\\1" header "${line}")
+    string(REGEX REPLACE "^realcheck/" "include/realcheck/" header "${header}")
     emit(${header})
   endforeach()
   string(REGEX REPLACE "${include_pattern}\n" "" content "${content}")

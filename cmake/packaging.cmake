@@ -14,6 +14,8 @@ set(realcheck_documents doc/testing-system.md doc/judges.md doc/page.md doc/faul
 list(APPEND realcheck_programs realcheck-compare)
 list(APPEND realcheck_man_pages realcheck-compare.1)
 list(APPEND realcheck_documents doc/compare.md)
+# The guide to a jury's own checker, whose library is the package realcheck-dev on Debian.
+list(APPEND realcheck_documents doc/checkers.md)
 # The pictures that doc/page.md shows.
 file(GLOB realcheck_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/web/*.png)
 
@@ -126,8 +128,13 @@ else()
   set(realcheck_debian_version ${PROJECT_VERSION}-${realcheck_debian_revision})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${generated}/changelog @ONLY)
   realcheck_compressed(${generated}/changelog realcheck_changelog)
+  # realcheck-dev, the checking library's development files, has its own copy of the changelog
+  # and of the copyright file, as every Debian package does.
+  set(realcheck_dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/realcheck-dev)
   install(FILES ${generated}/changelog.gz DESTINATION ${realcheck_doc_dir}
           RENAME changelog.Debian.gz)
+  install(FILES ${generated}/changelog.gz DESTINATION ${realcheck_dev_doc_dir}
+          RENAME changelog.Debian.gz COMPONENT dev)
 
   # The machine-readable form, with the text of LICENSE; Debian's name for the MIT licence is
   # Expat.
@@ -152,6 +159,7 @@ else()
        "License: Expat\n"
        "${terms}\n")
   install(FILES ${generated}/copyright DESTINATION ${realcheck_doc_dir})
+  install(FILES ${generated}/copyright DESTINATION ${realcheck_dev_doc_dir} COMPONENT dev)
 
   # Each override with its reason, for lintian.
   set(overrides "")
@@ -173,20 +181,35 @@ else()
   file(WRITE ${generated}/lintian-overrides "${overrides}")
   install(FILES ${generated}/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME realcheck)
+  file(WRITE ${generated}/lintian-overrides-dev
+       "# Not uploaded to Debian: there is no bug of Debian's for the first entry to close.\n"
+       "realcheck-dev: initial-upload-closes-no-bugs"
+       " [usr/share/doc/realcheck-dev/changelog.Debian.gz:1]\n")
+  install(FILES ${generated}/lintian-overrides-dev
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME realcheck-dev
+          COMPONENT dev)
 endif()
 
 set(CPACK_PACKAGE_NAME realcheck)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${realcheck_maintainer}")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
   set(CPACK_PACKAGE_FILE_NAME realcheck-${PROJECT_VERSION}-windows-x86_64)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # Two packages: realcheck, the programs, and realcheck-dev, the checking library that a jury
+  # builds its own checker on. The .zip holds both.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL realcheck dev)
+  set(CPACK_DEBIAN_REALCHECK_PACKAGE_NAME realcheck)
+  set(CPACK_DEBIAN_DEV_PACKAGE_NAME realcheck-dev)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS "cmake, g++ | c++-compiler")
   set(CPACK_DEBIAN_PACKAGE_RELEASE ${realcheck_debian_revision})
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${realcheck_maintainer}")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -200,8 +223,11 @@ else()
   endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The summary is the first line; CPack indents these lines under it.
-  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  # Each package's summary is the first line of its description, which CPack indents the other
+  # lines under. CPack puts a summary of its own before it unless it is its default one.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_NAME} built using CMake")
+  string(CONCAT CPACK_DEBIAN_REALCHECK_DESCRIPTION
+         "${PROJECT_DESCRIPTION}\n"
          "The checker that a contest's testing system runs once per test of a problem\n"
          "whose answer is one real number. It accepts the contestant's number when it\n"
          "differs from the jury's by less than 1e-4, and reports the verdict on the\n"
@@ -214,6 +240,19 @@ else()
          "tokens, compared with the arguments of the problem package format's default\n"
          "validator (float_tolerance and the others), with every number decided on its\n"
          "exact decimal value.\n"
+         ".\n"
+         "Released under the MIT licence.")
+  string(CONCAT CPACK_DEBIAN_DEV_DESCRIPTION
+         "Checking library of realcheck, for a jury's own exact checker\n"
+         "A jury writes the checker of its own problem as one short C++ function on\n"
+         "the library's streams over the test's input, the jury's answer and the\n"
+         "contestant's output, with the numbers read and compared exactly on their\n"
+         "decimal values. The CMake function realcheck_add_checker, which\n"
+         "find_package(realcheck) gives, builds from that one source the checker of a\n"
+         "classic testing system, the output validator of DOMjudge and Kattis, the\n"
+         "checker of CMS and a folder that a judge compiles itself.\n"
+         ".\n"
+         "This package holds the headers, the static library and the CMake package.\n"
          ".\n"
          "Released under the MIT licence.")
   # The executables are static: they need no other package.

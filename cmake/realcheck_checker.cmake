@@ -8,6 +8,8 @@
 #   SCORE_LAYOUT says where the validator writes a partial verdict's score: score_multiplier.txt
 #   in the package format's 2025-09 layout (the default), score.txt in 2023-07 and legacy.
 #   The three are linked statically when REALCHECK_STATIC is on.
+#     NAME_validator/ the folder a judge compiles itself (cmake/realcheck_checker_folder.cmake)
+#   With the wasm toolchain it makes the page NAME_page/ alone (cmake/realcheck_checker_page.cmake).
 #
 #   realcheck_add_checker_cases(NAME DIRECTORY)
 #     Registers a CTest test for every folder in DIRECTORY (input.txt, answer.txt, output.txt,
@@ -22,6 +24,12 @@ if(NOT REALCHECK_CHECKER_FILES_DIR)
 endif()
 get_filename_component(REALCHECK_CHECKER_FILES_DIR "${REALCHECK_CHECKER_FILES_DIR}" ABSOLUTE)
 set_property(GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR "${REALCHECK_CHECKER_FILES_DIR}")
+# NAME_validator, the folder a judge compiles itself; with the wasm toolchain, the page instead of
+# the forms.
+include(${CMAKE_CURRENT_LIST_DIR}/realcheck_checker_folder.cmake)
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/realcheck_checker_page.cmake)
+endif()
 
 function(realcheck_add_checker name)
   cmake_parse_arguments(PARSE_ARGV 1 checker "" "SCORE_LAYOUT" "")
@@ -41,6 +49,10 @@ function(realcheck_add_checker name)
                         "legacy, not ${checker_SCORE_LAYOUT}")
   endif()
   get_property(dir GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR)
+  if(EMSCRIPTEN)
+    realcheck_checker_page(${name} SOURCES ${sources})
+    return()
+  endif()
 
   # The jury's sources once, for all three forms.
   add_library(${name}_check OBJECT ${sources})
@@ -59,12 +71,18 @@ function(realcheck_add_checker name)
     endif()
   endforeach()
   set_property(TARGET ${name} PROPERTY REALCHECK_SCORE_LAYOUT ${checker_SCORE_LAYOUT})
+  realcheck_checker_folder(${name} SOURCES ${sources} DEFINITIONS REALCHECK_SCORE_LAYOUT=${layout})
 endfunction()
 
 function(realcheck_add_checker_cases name directory)
   get_filename_component(directory "${directory}" ABSOLUTE)
   get_property(dir GLOBAL PROPERTY REALCHECK_CHECKER_FILES_DIR)
+  # The page has no forms to run: its suite runs it on the cases the native build knows.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   file(GLOB cases LIST_DIRECTORIES true CONFIGURE_DEPENDS "${directory}/*")
+  set_property(TARGET ${name} APPEND PROPERTY REALCHECK_CASE_DIRS "${directory}")
   foreach(case IN LISTS cases)
     if(NOT IS_DIRECTORY "${case}")
       continue()
