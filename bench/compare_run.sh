@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of realcheck-compare against a floor program that only splits both files
-# into tokens (bench/compare_floor.c), on the three workloads of a default output validator:
+# Whole-process benchmark of realcheck-compare against a pairing floor (bench/compare_floor.c), a
+# program that does the work no comparison can leave out: it reads both files in large chunks,
+# classifies their whitespace with the widest vector unit the processor has and hands every pair
+# of tokens over, deciding nothing. The workloads, all with float_tolerance 1e-6:
 #
 #   bench/compare_run.sh
 #
 # (n) 2,000,000 numbers within +-1e6, the answer printed %.9f and the output %.6f (about 63 MB for
-#     both files), float_tolerance 1e-6;
-# (e) the same numbers, the output printed %.9f too: the same bytes as the answer;
-# (s) the same lengths in words of letters, string tokens only, with the same arguments, the
-#     output the same bytes as the answer;
-# (c) the same words, the output's in capitals: equal, but not the same bytes;
+#     both files);
+# (x) the same numbers, the output printed with 1 to 3 digits more or fewer than the answer;
+# (m) 200,000 lines of an integer, a word and three kinds of reals (%.9f against %.6f within
+#     +-1e6, %.12f against %.8f in [0, 1), %.9e against %.6e from 1e-9 to 1e9);
+# (c) 2,000,000 words of letters of the numbers' lengths, the output's in capitals: equal, but
+#     not the same bytes;
+# (s) the same words, the output the same bytes as the answer;
 # (w) the answer "42", the output "42" and then one whitespace run of 1 GiB.
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
@@ -56,7 +60,8 @@ cc -O2 -o generate "$source_dir/bench/compare_generate.c"
 
 echo "== Generating the workloads in $work"
 ./generate numbers 2000000 numbers-answer numbers-output
-./generate same 2000000 same-answer same-output
+./generate digits 2000000 digits-answer digits-output
+./generate mixed 200000 mixed-answer mixed-output
 ./generate strings 2000000 strings-answer strings-output
 ./generate cased 2000000 cased-answer cased-output
 ./generate blanks "$size_mib" blanks-answer blanks-output
@@ -70,12 +75,14 @@ arguments="float_tolerance 1e-6"
 workloads=(
   "(n) numbers|$compare|numbers"
   "(n) floor|./floor|numbers"
-  "(e) the same numbers|$compare|same"
-  "(e) floor|./floor|same"
-  "(s) strings|$compare|strings"
-  "(s) floor|./floor|strings"
+  "(x) more or fewer digits|$compare|digits"
+  "(x) floor|./floor|digits"
+  "(m) mixed lines|$compare|mixed"
+  "(m) floor|./floor|mixed"
   "(c) strings in capitals|$compare|cased"
   "(c) floor|./floor|cased"
+  "(s) strings|$compare|strings"
+  "(s) floor|./floor|strings"
   "(w) whitespace run|$compare|blanks"
   "(w) floor|./floor|blanks"
 )
@@ -117,10 +124,10 @@ for row in "${workloads[@]}"; do
 done
 
 echo
-echo "| Workload | realcheck-compare | Floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
+echo "| Workload | realcheck-compare | Pairing floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
 echo "|---|--:|--:|--:|--:|--:|--:|"
-for pair in "(n) numbers|(n) floor" "(e) the same numbers|(e) floor" \
-  "(s) strings|(s) floor" "(c) strings in capitals|(c) floor" "(w) whitespace run|(w) floor"; do
+for pair in "(n) numbers|(n) floor" "(x) more or fewer digits|(x) floor" "(m) mixed lines|(m) floor" \
+  "(c) strings in capitals|(c) floor" "(s) strings|(s) floor" "(w) whitespace run|(w) floor"; do
   IFS='|' read -r name floor <<<"$pair"
   printf '| %s | %.1f ms | %.1f ms | %.2f | %s KiB | %s KiB | %s |\n' "$name" \
     "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \
