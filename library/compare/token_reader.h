@@ -29,6 +29,15 @@ struct ByteClasses {
 };
 ByteClasses ClassifyBlock(const char* p);
 
+// The forms of the classifying of whole chunks, each one available where the build and the
+// processor have its unit; the reader takes the widest. For the suites, which hold each against
+// the portable one.
+enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2 };
+bool ClassifyUnitRunsHere(ClassifyUnit unit);
+// Both bitmaps of the `blocks` blocks of 64 bytes from p, one word each; the line feeds counted.
+uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space,
+                        uint64_t* newline);
+
 class TokenReader {
  public:
   enum class Status : uint8_t {
