@@ -25,6 +25,7 @@ namespace {
 // The classifying reads whole blocks of 64 bytes, up to 63 past the chunk's data; the buffer
 // keeps that much room, set once, so that every byte read is initialised.
 constexpr size_t kPadding = 64;
+static_assert(kPadding >= kTokenRoom);  // a token in the chunk starts before its last byte
 constexpr size_t kWords = kChunkBytes / 64 + 2;
 // Chunks of fewer blocks (4 KiB) are classified with SSE2, which asks the processor nothing.
 constexpr size_t kAvx2Blocks = 64;

@@ -17,6 +17,8 @@
 namespace realcheck::compare {
 
 inline constexpr size_t kChunkBytes = size_t{1} << 16;
+// See TokenReader::token_has_room.
+inline constexpr size_t kTokenRoom = 64;
 
 // Space, tab, line feed, vertical tab, form feed and carriage return: 32 and 9 to 13.
 inline bool IsSpace(uint8_t c) { return c == ' ' || static_cast<uint8_t>(c - 9) <= 4; }
@@ -97,6 +99,9 @@ class TokenReader {
   }
 
   std::string_view token() const { return token_; }
+  // Whether the kTokenRoom bytes from the token's start can be read, past its end too (they are
+  // the chunk's, or the room after it): for reading a short token a word at a time.
+  bool token_has_room() const { return token_in_chunk_; }
   // Where the last token read starts, and its length (at most kMaxTokenBytes).
   FileSpan token_span() const;
   // The read position: the byte after the last token or whitespace consumed.
