@@ -1,14 +1,15 @@
 // The bound from the aligned texts held against the exact comparison and the tests' own oracle:
 // every pair it proves is accepted, with a closeness no higher than its bound, over pairs made
 // around every tolerance's edge, around the point, of different lengths and signs, with leading
-// and trailing zeros and exponents; and both of its forms agree. Then the engine: whole files
-// judged with it and without it give the same bytes, messages and pictures.
+// and trailing zeros and exponents. Then the engine: whole files judged with it and without it
+// give the same bytes, messages and pictures.
 #include "library/numbers/aligned_bound.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,13 @@ using support::BigUint;
 using support::OracleNumber;
 using support::Random;
 
-// A token copied where the bound may read past its end, as the reader's chunk lets it.
+// A token copied where the bound may read past its end, as the reader's chunk lets it, with
+// bytes there that would pass for the number's.
 class Roomy {
  public:
-  explicit Roomy(std::string_view token) : bytes_(token) { bytes_.append(64, '7'); }
+  explicit Roomy(std::string_view token) : bytes_(token) {
+    for (int i = 0; i < 8; ++i) bytes_ += "7.e-E+09";
+  }
   std::string_view view() const { return std::string_view(bytes_.data(), bytes_.size() - 64); }
 
  private:
@@ -57,6 +61,8 @@ OracleNumber Read(std::string_view token) {
   return number;
 }
 
+std::string ExponentText(Random& random, int64_t value);
+
 std::string RandomDigits(Random& random, int count) {
   std::string digits;
   for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random.Below(10));
@@ -72,12 +78,32 @@ std::string MakeAnswer(Random& random) {
   if (random.OneIn(6)) integer.insert(0, static_cast<size_t>(random.Int(1, 3)), '0');
   if (!integer.empty() && integer[0] == '0' && random.OneIn(2)) integer[0] = '1';
   const bool point = !random.OneIn(7) || integer.empty();
-  std::string fraction = point ? RandomDigits(random, random.Int(0, 11)) : "";
+  // Now and then past the 16 and the 32 bytes the bound reads.
+  const int digits = random.OneIn(4) ? random.Int(0, 28) : random.Int(0, 11);
+  std::string fraction = point ? RandomDigits(random, digits) : "";
   if (point && random.OneIn(5)) fraction.append(static_cast<size_t>(random.Int(1, 4)), '0');
   if (integer.empty() && fraction.empty()) fraction = "5";
   text += integer;
   if (point) text += "." + fraction;
+  if (random.OneIn(4)) {
+    text += ExponentText(random, random.Int(-20, 20));
+  } else if (random.OneIn(30)) {
+    // Longer than the bound reads (and small: the oracle writes every digit out).
+    text += "e-00000" + RandomDigits(random, 2);
+  }
   return text;
+}
+
+// The exponent's texts of one value: 'e' or 'E', a sign or none, leading zeros or none.
+std::string ExponentText(Random& random, int64_t value) {
+  std::string text = random.OneIn(2) ? "e" : "E";
+  if (value < 0) {
+    text += "-";
+  } else if (random.OneIn(2)) {
+    text += "+";
+  }
+  if (random.OneIn(3)) text += std::string(static_cast<size_t>(random.Int(1, 3)), '0');
+  return text + std::to_string(value < 0 ? -value : value);
 }
 
 struct ToleranceRow {
@@ -124,9 +150,23 @@ DecimalTolerance ToleranceOf(const ToleranceRow& row) {
 std::vector<std::string> MakeOutputs(Random& random, const std::string& answer,
                                      const DecimalTolerance& tolerance) {
   std::vector<std::string> outputs = {answer};
+  // The values are made on the mantissa, and written with the answer's exponent, or another
+  // text of its value.
+  const size_t e = answer.find_first_of("eE");
+  const std::string mantissa = answer.substr(0, e);
+  const std::string suffix = e == std::string::npos ? "" : answer.substr(e);
+  OracleNumber scale = support::Unit(0);
+  if (!suffix.empty()) scale = Read("1" + suffix);
+  const auto written = [&](const OracleNumber& value, int64_t fraction_digits) {
+    OracleNumber in_mantissa = value;
+    in_mantissa.exponent -= scale.exponent;
+    const std::string text = Positional(in_mantissa, fraction_digits);
+    if (suffix.empty() || random.OneIn(2)) return text + suffix;
+    return text + ExponentText(random, scale.exponent);
+  };
   const OracleNumber a = Read(answer);
-  const size_t point = answer.find('.');
-  const size_t fraction = point == std::string::npos ? 0 : answer.size() - point - 1;
+  const size_t point = mantissa.find('.');
+  const size_t fraction = point == std::string::npos ? 0 : mantissa.size() - point - 1;
   // Digits changed, one place at a time, by one either way and at random.
   const size_t first = answer[0] == '-' || answer[0] == '+' ? 1 : 0;
   for (size_t i = first; i < answer.size(); ++i) {
@@ -143,10 +183,10 @@ std::vector<std::string> MakeOutputs(Random& random, const std::string& answer,
     outputs.push_back(changed);
   }
   // The same value in other texts; more and fewer digits; the other sign; exponents.
-  outputs.push_back(answer + (point == std::string::npos ? ".000" : "000"));
-  if (fraction > 0) outputs.push_back(answer.substr(0, answer.size() - 1));
-  if (fraction > 2) outputs.push_back(answer.substr(0, answer.size() - 2));
-  outputs.push_back(answer + RandomDigits(random, random.Int(1, 4)));
+  outputs.push_back(mantissa + (point == std::string::npos ? ".000" : "000") + suffix);
+  if (fraction > 0) outputs.push_back(mantissa.substr(0, mantissa.size() - 1) + suffix);
+  if (fraction > 2) outputs.push_back(mantissa.substr(0, mantissa.size() - 2) + suffix);
+  outputs.push_back(mantissa + RandomDigits(random, random.Int(1, 4)) + suffix);
   outputs.push_back("0" + answer.substr(first));
   outputs.push_back((first == 0 ? "-" : "") + answer.substr(first));
   outputs.push_back("+" + answer.substr(first));
@@ -155,12 +195,12 @@ std::vector<std::string> MakeOutputs(Random& random, const std::string& answer,
   outputs.push_back(answer + ".");
   outputs.push_back(answer.substr(0, first) + "." + answer.substr(first));
   // Moved by a unit of a place and some: with the digits it needs, so that carries show.
-  for (int64_t place = -13; place <= 3; ++place) {
+  for (int64_t place = -13 + scale.exponent; place <= 3 + scale.exponent; ++place) {
     for (const int64_t units : {1, 3, 9}) {
       OracleNumber step = support::Unit(place);
       step.magnitude = step.magnitude * BigUint(static_cast<uint64_t>(units));
       const OracleNumber moved = support::Sum(a, random.OneIn(2) ? step : support::Negated(step));
-      outputs.push_back(Positional(moved, static_cast<int64_t>(fraction)));
+      outputs.push_back(written(moved, static_cast<int64_t>(fraction)));
     }
   }
   // At each tolerance's limit and a hair to either side of it.
@@ -179,7 +219,7 @@ std::vector<std::string> MakeOutputs(Random& random, const std::string& answer,
       }
       for (const bool up : {true, false}) {
         const OracleNumber moved = support::Sum(a, up ? near : support::Negated(near));
-        outputs.push_back(Positional(moved, static_cast<int64_t>(fraction)));
+        outputs.push_back(written(moved, static_cast<int64_t>(fraction)));
       }
     }
   }
@@ -188,9 +228,10 @@ std::vector<std::string> MakeOutputs(Random& random, const std::string& answer,
 
 class AlignedBoundTest : public testing::TestWithParam<ToleranceRow> {};
 
-// Every pair a form proves is accepted by the exact comparison and by the oracle, with the exact
-// closeness no higher than the bound; the forms agree; and the pairs proven are not few.
+// Every pair proven is accepted by the exact comparison and by the oracle, with the exact
+// closeness no higher than the bound; and the pairs proven are not few.
 TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
+  if (!AlignedBound::kAvailable) GTEST_SKIP() << "no bound in this build";
   const DecimalTolerance tolerance = ToleranceOf(GetParam());
   const PreparedTolerance prepared = PrepareTolerance(tolerance);
   const AlignedBound bound(prepared);
@@ -208,22 +249,8 @@ TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
     for (const std::string& output : MakeOutputs(random, answer, tolerance)) {
       const Roomy roomy_output(output);
       const Roomy roomy_answer(answer);
-      int64_t in_words = 0;
-      const bool words = bound.ProveIn<AlignedBound::Unit::kWords>(roomy_output.view(),
-                                                                   roomy_answer.view(), in_words);
-      int64_t closeness_bound = in_words;
-      bool chosen = words;
-      if (AlignedBound::kHasSse2) {
-        int64_t in_vectors = 0;
-        const bool vectors = bound.ProveIn<AlignedBound::Unit::kSse2>(
-            roomy_output.view(), roomy_answer.view(), in_vectors);
-        ASSERT_EQ(vectors, words) << output << " against " << answer;
-        if (words) {
-          ASSERT_EQ(in_vectors, in_words) << output << " against " << answer;
-        }
-      }
-      int64_t in_default = 0;
-      ASSERT_EQ(bound.Prove(roomy_output.view(), roomy_answer.view(), in_default), chosen);
+      int64_t closeness_bound = 0;
+      const bool chosen = bound.Prove(roomy_output.view(), roomy_answer.view(), closeness_bound);
       ++pairs;
       DecimalParts output_parts;
       DecimalParts answer_parts;
@@ -259,6 +286,81 @@ TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AlignedBoundTest, testing::ValuesIn(kTolerances),
                          [](const testing::TestParamInfo<ToleranceRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- Pairs made by hand, for the shapes the generated ones meet only by chance.
+
+struct HandRow {
+  const char* name;
+  const char* output;
+  const char* answer;
+  bool proven;  // with both tolerances 1e-6
+};
+
+const HandRow kHandRows[] = {
+    {"Plain", "1.2345671", "1.234567", true},
+    {"SameValueOtherText", "1.50", "1.5", true},
+    {"WholeAndPoint", "15", "15.", true},
+    {"NegativeZeroAndZero", "-0.0", "0", false},
+    {"NegativeZeros", "-0.0", "-0.00", true},
+    {"OtherSigns", "-1.2345671", "1.234567", false},
+    {"PlusAndNone", "+1.2345671", "1.234567", false},
+    {"PlusBoth", "+1.2345671", "+1.234567", true},
+    {"LeadingZero", "01.2345671", "1.234567", false},
+    {"PointFirst", ".5000001", "0.5", false},
+    {"PointsOnly", ".", ".", false},
+    {"SignOnly", "-", "-", false},
+    {"Carried", "2.0000000", "1.9999999", false},
+    {"ExponentsAlike", "1.2345671e+05", "1.234567E5", true},
+    {"ExponentsOfOtherValues", "12.345671e4", "1.234567e5", false},
+    {"ExponentWithoutDigits", "1.2345671e", "1.234567e", false},
+    {"ExponentWithJunk", "1.2345671e1:", "1.234567e20", false},
+    {"ExponentSignOnly", "1.2345671e-", "1.234567e-", false},
+    {"TwoExponents", "1.2e3e4", "1.2e3e4", false},
+    {"LongExponent", "1.2345671e-0000001", "1.234567e-0000001", false},
+    {"HugeExponent", "1.2345671e9999999999999999999999", "1.234567e9999999999999999999999", false},
+    {"ThirtyTwoBytes", "1234567890.123456789012345678901", "1234567890.12345678901234567890", true},
+    {"PastThirtyTwoBytes", "1234567890.1234567890123456789012", "1234567890.12345678901234567890",
+     false},
+    // Apart at the last byte read: the digit after it is a zero.
+    {"SixteenBytesApartLast", "1234567.89012346", "1234567.89012345", true},
+    {"ThirtyTwoBytesApartLast", "1234567890.123456789012345678902",
+     "1234567890.123456789012345678901", true},
+    {"NotANumber", "1.2345671x", "1.234567", false},
+    {"Word", "abc", "1.234567", false},
+};
+
+class HandTest : public testing::TestWithParam<HandRow> {};
+
+TEST_P(HandTest, IsProvenOnlyWhereExpected) {
+  if (!AlignedBound::kAvailable) GTEST_SKIP() << "no bound in this build";
+  DecimalTolerance tolerance;
+  tolerance.has_absolute = tolerance.has_relative = true;
+  tolerance.absolute = tolerance.relative = "1e-6";
+  const PreparedTolerance prepared = PrepareTolerance(tolerance);
+  const AlignedBound bound(prepared);
+  const Roomy output(GetParam().output);
+  const Roomy answer(GetParam().answer);
+  int64_t closeness_bound = 0;
+  const bool proven = bound.Prove(output.view(), answer.view(), closeness_bound);
+  EXPECT_EQ(proven, GetParam().proven);
+  if (!proven) return;
+  DecimalParts output_parts;
+  DecimalParts answer_parts;
+  ASSERT_TRUE(ParseDecimal(output.view(), output_parts));
+  ASSERT_TRUE(ParseDecimal(answer.view(), answer_parts));
+  const DecimalDecision exact = CompareDecimals(output_parts, answer_parts, prepared);
+  EXPECT_TRUE(exact.accepted);
+  EXPECT_LE(exact.closeness, closeness_bound);
+  // And near: the two digits apart read right put it within one power of ten.
+  if (closeness_bound != kIdentical) {
+    EXPECT_GT(exact.closeness, closeness_bound - 1000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandTest, testing::ValuesIn(kHandRows),
+                         [](const testing::TestParamInfo<HandRow>& row) {
                            return std::string(row.param.name);
                          });
 
@@ -336,6 +438,23 @@ std::string DigitsLine(Random& random, uint64_t) {
   return answer + "\n" + output + "\n";
 }
 
+// A mantissa of ten digits and an exponent, printed as %.9e and %.6e would.
+std::string ExponentLine(Random& random, uint64_t) {
+  OracleNumber value;
+  value.magnitude = BigUint(1000000000 + random.Below(9000000000));
+  value.exponent = -9;
+  value.negative = random.OneIn(2);
+  OracleNumber rounded = value;
+  rounded.magnitude = value.magnitude + BigUint(500);
+  rounded.magnitude.DivideInPlace(1000);
+  rounded.exponent = -6;
+  const int exponent = random.Int(-12, 12);
+  const std::string suffix = std::string(exponent < 0 ? "e-" : "e+") +
+                             (std::abs(exponent) < 10 ? "0" : "") +
+                             std::to_string(std::abs(exponent));
+  return Positional(value, 9) + suffix + "\n" + Positional(rounded, 6) + suffix + "\n";
+}
+
 // The pairs of the differential above: many rejected, many of other shapes, words among them.
 std::string MixedLine(Random& random, uint64_t) {
   DecimalTolerance tolerance;
@@ -359,6 +478,8 @@ const EngineRow kEngineRows[] = {
     {"PrintedAbsolute", "1e-6", nullptr, PrintedLine, 9000},
     {"PrintedRelative", nullptr, "1e-6", PrintedLine, 9000},
     {"MoreOrFewerDigits", "1e-6", "1e-6", DigitsLine, 20000},
+    {"Exponents", "1e-6", "1e-6", ExponentLine, 20000},
+    {"ExponentsRelative", nullptr, "1e-6", ExponentLine, 20000},
     {"Mixed", "1e-6", "1e-6", MixedLine, 20000},
     {"NearTheLimit", "1e-6", "1e-6", NearLine, 40000},
     {"NearTheLimitLooser", "1e-4", "1e-5", NearLine, 12289},

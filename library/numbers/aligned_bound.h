@@ -9,10 +9,12 @@
 // a caller that only wants closenesses above some value (the closest call so far, a picture's
 // point) can pass over the pair.
 //
-// Only the plainest shape is read: the same sign on both and then at most kDigitBytes digits with
-// at most one point among or around them, no exponent, the points at the same place (as many
-// digits before them). Everything else, every rejection and every pair near its limit is left to
-// the exact comparison (decimal.h), which decides as it would without this.
+// Only the plainest shape is read: the same sign on both and then at most kDigitBytes bytes of
+// digits with at most one point among or around them, and perhaps an exponent of a few digits;
+// the points at the same place (as many digits before them) and the exponents of the same value.
+// Everything else, every rejection and every pair near its limit is left to the exact comparison
+// (decimal.h), which decides as it would without this. The texts are read with SSE2; where the
+// build has none, nothing is proven here and every pair goes the exact way, as before.
 #ifndef REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
 #define REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
 
@@ -45,60 +47,23 @@ extern const int16_t kLeadThousandths[90];
 // ceil(1000 * log10(k)) for k = 0 to 100 (0 for 0, which is never looked up).
 extern const int16_t kSpanThousandths[101];
 
-inline constexpr uint64_t kOnes = 0x0101010101010101;
-inline constexpr uint64_t kTops = 0x8080808080808080;
-inline constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+// The most digits of an exponent read here; longer ones go the exact way.
+inline constexpr size_t kExponentDigits = 6;
 
-// 0x80 in each byte that is zero, and nothing else: no sum carries out of a byte.
-REALCHECK_ALIGNED_INLINE uint64_t ZeroByteTops(uint64_t word) {
-  return ~(((word & kLows) + kLows) | word) & kTops;
-}
-
-// The low n bytes of a word set, n from 0 to 8.
-REALCHECK_ALIGNED_INLINE uint64_t BytesBelow(size_t n) {
-  return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-}
-
-// A number's text after its sign, as digit values in two words: byte i of the 16 is the value
-// of its byte i, 0 at its point and past its end.
-struct AlignedDigits {
-  uint64_t low = 0;
-  uint64_t high = 0;
-  size_t point = 0;  // the index of its point, or its length when it has none
-};
-
-// Whether the n <= 16 bytes at p, which has 16 bytes to read, are digits with at most one point
-// among or around them and at least one digit; fills `digits` when they are.
-REALCHECK_ALIGNED_INLINE bool ReadDigits(const char* p, size_t n, AlignedDigits& digits) {
-  const uint64_t low_mask = BytesBelow(n);
-  const uint64_t high_mask = n > 8 ? BytesBelow(n - 8) : 0;
-  uint64_t low = (LoadEight(p) ^ (0x30 * kOnes)) & low_mask;
-  uint64_t high = (LoadEight(p + 8) ^ (0x30 * kOnes)) & high_mask;
-  // The bytes above 9 flagged: a carry out of a byte comes only from one above 9, and can only
-  // flag more, which sends the text the exact way.
-  const uint64_t low_others = ((low + 0x76 * kOnes) | low) & kTops;
-  const uint64_t high_others = ((high + 0x76 * kOnes) | high) & kTops;
-  constexpr uint64_t kPoint = '.' ^ '0';
-  const uint64_t low_points = ZeroByteTops(low ^ (kPoint * kOnes)) & low_mask;
-  const uint64_t high_points = ZeroByteTops(high ^ (kPoint * kOnes)) & high_mask;
-  // Nothing but points, and one at most.
-  const uint64_t points = low_points | high_points;
-  if (((low_others ^ low_points) | (high_others ^ high_points)) != 0 ||
-      (low_points != 0 && high_points != 0) || (points & (points - 1)) != 0) {
-    return false;
+// The exponent after the mantissa: the n bytes at p after the 'e' or 'E' are a sign and then 1
+// to kExponentDigits digits.
+REALCHECK_ALIGNED_INLINE bool ReadExponent(const char* p, size_t n, int64_t& exponent) {
+  const bool negative = n != 0 && p[0] == '-';
+  const size_t first = n != 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+  if (n == first || n - first > kExponentDigits) return false;
+  int64_t value = 0;
+  for (size_t i = first; i < n; ++i) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[i]) - '0');
+    if (digit > 9) return false;
+    value = 10 * value + digit;
   }
-  digits.point =
-      points == 0 ? n
-                  : static_cast<size_t>(CountTrailingZeros(points)) / 8 + (low_points != 0 ? 0 : 8);
-  digits.low = low ^ ((low_points >> 7) * kPoint);
-  digits.high = high ^ ((high_points >> 7) * kPoint);
-  return n > (points != 0 ? size_t{1} : size_t{0});
-}
-
-// Digit i, i < 18 (0 from 16 on).
-REALCHECK_ALIGNED_INLINE unsigned DigitAt(const AlignedDigits& digits, size_t i) {
-  const uint64_t word = i < 8 ? digits.low : i < 16 ? digits.high : 0;
-  return static_cast<unsigned>((word >> (8 * (i & 7))) & 0xFF);
+  exponent = negative ? -value : value;
+  return true;
 }
 
 // The digit after digit i, past the point.
@@ -106,99 +71,133 @@ REALCHECK_ALIGNED_INLINE size_t NextDigit(size_t i, size_t point) {
   return i + 1 == point ? i + 2 : i + 1;
 }
 
-// The power of ten of digit i of a text whose point is at `point`.
+// The power of ten of digit i of a mantissa whose point is at `point`, before the exponent.
 REALCHECK_ALIGNED_INLINE int64_t WeightAt(size_t i, size_t point) {
   return static_cast<int64_t>(point) - static_cast<int64_t>(i) - (i < point ? 1 : 0);
 }
 
-// The first byte that is not zero of the 16, or 16 when none is.
-REALCHECK_ALIGNED_INLINE size_t FirstSet(uint64_t low, uint64_t high) {
-  if (low != 0) return static_cast<size_t>(CountTrailingZeros(low)) / 8;
-  if (high != 0) return 8 + static_cast<size_t>(CountTrailingZeros(high)) / 8;
-  return 16;
-}
-
 // What the bound needs of a pair: where their digits first differ and the two digits from there
-// on of each, and the answer's first two digits that are not zero and their place.
+// on of each, and the answer's first two digits that are not zero and their place; the places
+// as indices of the mantissa's bytes, whose weights the point and the exponent give.
 struct AlignedPair {
-  size_t point = 0;
-  size_t apart = 16;  // 16: the same value
+  size_t point = 0;  // the index of the point, or the mantissa's length when it has none
+  int64_t exponent = 0;
+  bool same = false;  // the same value
   unsigned output_digits = 0;
   unsigned answer_digits = 0;
-  size_t lead = 16;  // 16: the answer is zero
+  size_t apart = 0;
+  bool answer_zero = true;
+  size_t lead = 0;
   unsigned lead_digits = 0;
 };
 
-// Both texts after their sign, eight bytes a word.
-REALCHECK_ALIGNED_INLINE bool ReadPairInWords(const char* output, size_t output_size,
-                                              const char* answer, size_t answer_size,
-                                              AlignedPair& pair) {
-  AlignedDigits s;
-  AlignedDigits a;
-  if (!ReadDigits(output, output_size, s) || !ReadDigits(answer, answer_size, a) ||
-      s.point != a.point) {
+#if REALCHECK_ALIGNED_SSE2
+// A number's text after its sign, in kBytes / 16 registers: its digits' values (0 at its point,
+// past its mantissa and past its end), its point, its exponent.
+template <size_t kBytes>
+struct VectorDigits {
+  __m128i values[kBytes / 16];
+  size_t point;
+  int64_t exponent;
+};
+
+// The masks of 16 bytes as the bits of an integer, the next 16 above them.
+REALCHECK_ALIGNED_INLINE uint32_t MaskOf(__m128i mask, size_t k) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(mask)) << (16 * k);
+}
+
+// The bytes from 16 * k on that are among the first n, n <= 32.
+REALCHECK_ALIGNED_INLINE __m128i Below(size_t n, size_t k) {
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  // From -16 to 32: the comparison is signed.
+  const int count = static_cast<int>(n) - 16 * static_cast<int>(k);
+  return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)), places);
+}
+
+// Whether the n <= kBytes bytes at p, with kBytes to read, are a number of the plain shape
+// (digits with at most one point among or around them and at least one digit, then perhaps an
+// exponent); fills `digits` when they are.
+template <size_t kBytes>
+REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<kBytes>& digits) {
+  constexpr size_t kVectors = kBytes / 16;
+  __m128i bytes[kVectors];
+  __m128i inside[kVectors];
+  uint32_t es = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    inside[k] = Below(n, k);
+    es |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes[k], _mm_set1_epi8(0x20)),
+                                              _mm_set1_epi8('e')),
+                               inside[k]),
+                 k);
+  }
+  // The mantissa ends at the first 'e' or 'E', or at the token's end.
+  size_t mantissa = n;
+  digits.exponent = 0;
+  if (es != 0) {
+    mantissa = static_cast<size_t>(CountTrailingZeros(es));
+    if (!ReadExponent(p + mantissa + 1, n - mantissa - 1, digits.exponent)) return false;
+    for (size_t k = 0; k < kVectors; ++k) inside[k] = Below(mantissa, k);
+  }
+  uint32_t all = 0;
+  uint32_t digit = 0;
+  uint32_t points = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    const __m128i shifted = _mm_sub_epi8(bytes[k], _mm_set1_epi8('0'));
+    // A digit: from '0' to '9', unsigned after the shift.
+    const __m128i digits_here =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted), inside[k]);
+    all |= MaskOf(inside[k], k);
+    digit |= MaskOf(digits_here, k);
+    points |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(bytes[k], _mm_set1_epi8('.')), inside[k]), k);
+    // The digits' values, and zeros at the point and past the mantissa.
+    digits.values[k] = _mm_and_si128(shifted, digits_here);
+  }
+  // Nothing but digits and one point at most, and a digit.
+  if ((digit | points) != all || (points & (points - 1)) != 0 || digit == 0) return false;
+  digits.point = points == 0 ? mantissa : static_cast<size_t>(CountTrailingZeros(points));
+  return true;
+}
+
+// Both texts after their sign.
+template <size_t kBytes>
+REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, const char* answer,
+                                       size_t answer_size, AlignedPair& pair) {
+  constexpr size_t kVectors = kBytes / 16;
+  VectorDigits<kBytes> s;
+  VectorDigits<kBytes> a;
+  if (!ReadVector(output, output_size, s) || !ReadVector(answer, answer_size, a) ||
+      s.point != a.point || s.exponent != a.exponent) {
     return false;
   }
   pair.point = a.point;
-  pair.apart = FirstSet(s.low ^ a.low, s.high ^ a.high);
-  if (pair.apart == 16) return true;
-  const size_t next = NextDigit(pair.apart, a.point);
-  pair.output_digits = 10 * DigitAt(s, pair.apart) + DigitAt(s, next);
-  pair.answer_digits = 10 * DigitAt(a, pair.apart) + DigitAt(a, next);
-  pair.lead = FirstSet(a.low, a.high);
-  if (pair.lead != 16) {
-    pair.lead_digits = 10 * DigitAt(a, pair.lead) + DigitAt(a, NextDigit(pair.lead, a.point));
-  }
-  return true;
-}
-
-#if REALCHECK_ALIGNED_SSE2
-// ReadDigits in one register: the digit values (0 at the point and past the end) and the point.
-REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, __m128i& values, size_t& point) {
-  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i inside = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places);
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  // A digit: from '0' to '9', unsigned after the shift.
-  const __m128i digits =
-      _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted), inside);
-  const auto all = static_cast<unsigned>(_mm_movemask_epi8(inside));
-  const auto digit = static_cast<unsigned>(_mm_movemask_epi8(digits));
-  const unsigned points =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')))) & all;
-  if ((digit | points) != all || (points & (points - 1)) != 0 || digit == 0) return false;
-  point = points == 0 ? n : static_cast<size_t>(CountTrailingZeros(points));
-  values = _mm_and_si128(shifted, digits);
-  return true;
-}
-
-// ReadPairInWords with SSE2.
-REALCHECK_ALIGNED_INLINE bool ReadPairInVectors(const char* output, size_t output_size,
-                                                const char* answer, size_t answer_size,
-                                                AlignedPair& pair) {
-  __m128i s;
-  __m128i a;
-  size_t output_point = 0;
-  if (!ReadVector(output, output_size, s, output_point) ||
-      !ReadVector(answer, answer_size, a, pair.point) || output_point != pair.point) {
-    return false;
-  }
+  pair.exponent = a.exponent;
   const __m128i zero = _mm_setzero_si128();
-  const unsigned apart = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s, a))) & 0xFFFF;
-  if (apart == 0) return true;
+  uint32_t same = 0;
+  uint32_t zeros = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    same |= MaskOf(_mm_cmpeq_epi8(s.values[k], a.values[k]), k);
+    zeros |= MaskOf(_mm_cmpeq_epi8(a.values[k], zero), k);
+  }
+  constexpr uint32_t kAll = kBytes == 32 ? ~uint32_t{0} : (uint32_t{1} << kBytes) - 1;
+  const uint32_t apart = ~same & kAll;
+  pair.same = apart == 0;
+  if (pair.same) return true;
   pair.apart = static_cast<size_t>(CountTrailingZeros(apart));
-  // The digits by index, and zeros for the two places past the 16.
-  alignas(16) uint8_t values[2][32];
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[0]), s);
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + 16), zero);
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[1]), a);
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + 16), zero);
+  // The digits by index, and zeros for the two places past the last.
+  alignas(16) uint8_t values[2][kBytes + 16];
+  for (size_t k = 0; k < kVectors; ++k) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + 16 * k), s.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + 16 * k), a.values[k]);
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + kBytes), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + kBytes), zero);
   const size_t next = NextDigit(pair.apart, pair.point);
   pair.output_digits = 10u * values[0][pair.apart] + values[0][next];
   pair.answer_digits = 10u * values[1][pair.apart] + values[1][next];
-  const unsigned nonzero =
-      ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))) & 0xFFFF;
-  if (nonzero != 0) {
+  const uint32_t nonzero = ~zeros & kAll;
+  pair.answer_zero = nonzero == 0;
+  if (!pair.answer_zero) {
     pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
     pair.lead_digits = 10u * values[1][pair.lead] + values[1][NextDigit(pair.lead, pair.point)];
   }
@@ -210,8 +209,12 @@ REALCHECK_ALIGNED_INLINE bool ReadPairInVectors(const char* output, size_t outpu
 
 class AlignedBound {
  public:
-  // The longest text after the sign that is read; longer ones go the exact way.
-  static constexpr size_t kDigitBytes = 16;
+  // Whether this build proves anything here (it reads the texts with SSE2).
+  static constexpr bool kAvailable = REALCHECK_ALIGNED_SSE2 != 0;
+  // The longest text after the sign that is read; longer ones go the exact way. Those of at
+  // most kShortBytes, most numbers, are read in half the work.
+  static constexpr size_t kDigitBytes = 32;
+  static constexpr size_t kShortBytes = 16;
   // The bytes from a token's start that may be read: its sign and kDigitBytes.
   static constexpr size_t kRoomBytes = kDigitBytes + 1;
   // Below any closeness: for a tolerance that allows nothing here.
@@ -219,25 +222,12 @@ class AlignedBound {
 
   explicit AlignedBound(const PreparedTolerance& tolerance);
 
-  // Whether the texts alone prove the pair accepted: CompareDecimals of their parts accepts it.
-  // When they do, `closeness_bound` is at least the closeness CompareDecimals gives (kIdentical
-  // for the same value). The kRoomBytes bytes from each token's start must be there to read,
-  // past the token's end too.
+  // Whether the texts alone prove the pair accepted: ParseDecimal reads both, and
+  // CompareDecimals of their parts accepts the pair. When they do, `closeness_bound` is at
+  // least the closeness CompareDecimals gives (kIdentical for the same value). The kRoomBytes
+  // bytes from each token's start must be there to read, past the token's end too.
   REALCHECK_ALIGNED_INLINE bool Prove(std::string_view output, std::string_view answer,
-                                      int64_t& closeness_bound) const {
-#if REALCHECK_ALIGNED_SSE2
-    return ProveIn<Unit::kSse2>(output, answer, closeness_bound);
-#else
-    return ProveIn<Unit::kWords>(output, answer, closeness_bound);
-#endif
-  }
-  // Prove with the texts read eight bytes a word, or with SSE2 where the build has it (as Prove
-  // does): for the suites, which hold each against the exact comparison.
-  enum class Unit : uint8_t { kWords, kSse2 };
-  static constexpr bool kHasSse2 = REALCHECK_ALIGNED_SSE2 != 0;
-  template <Unit kUnit>
-  REALCHECK_ALIGNED_INLINE bool ProveIn(std::string_view output, std::string_view answer,
-                                        int64_t& closeness_bound) const;
+                                      int64_t& closeness_bound) const;
 
   // Whether the pair is proven accepted with a closeness not above `wanted_above`, which is not
   // kIdentical: a pair that then changes nothing for a caller that only wants closenesses above
@@ -245,7 +235,7 @@ class AlignedBound {
   REALCHECK_ALIGNED_INLINE bool Skips(std::string_view output, std::string_view answer,
                                       int64_t wanted_above) const {
     int64_t bound = 0;
-    return usable_ && wanted_above != kIdentical && Prove(output, answer, bound) &&
+    return kAvailable && usable_ && wanted_above != kIdentical && Prove(output, answer, bound) &&
            bound <= wanted_above;
   }
 
@@ -261,10 +251,9 @@ class AlignedBound {
   bool usable_ = false;
 };
 
-template <AlignedBound::Unit kUnit>
-REALCHECK_ALIGNED_INLINE bool AlignedBound::ProveIn(std::string_view output,
-                                                    std::string_view answer,
-                                                    int64_t& closeness_bound) const {
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::string_view answer,
+                                                  int64_t& closeness_bound) const {
+#if REALCHECK_ALIGNED_SSE2
   namespace in = aligned_bound_internal;
   if (answer.empty() || output.empty()) return false;
   // The same sign, or none on both: -0 and 0 go the exact way.
@@ -274,35 +263,27 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::ProveIn(std::string_view output,
   const size_t output_size = output.size() - signed_;
   const size_t answer_size = answer.size() - signed_;
   if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
+  const char* const s = output.data() + signed_;
+  const char* const a = answer.data() + signed_;
   in::AlignedPair pair;
-  bool read = false;
-#if REALCHECK_ALIGNED_SSE2
-  if constexpr (kUnit == Unit::kSse2) {
-    read = in::ReadPairInVectors(output.data() + signed_, output_size, answer.data() + signed_,
-                                 answer_size, pair);
-  } else {
-    read = in::ReadPairInWords(output.data() + signed_, output_size, answer.data() + signed_,
-                               answer_size, pair);
-  }
-#else
-  read = in::ReadPairInWords(output.data() + signed_, output_size, answer.data() + signed_,
-                             answer_size, pair);
-#endif
+  const bool read = output_size <= kShortBytes && answer_size <= kShortBytes
+                        ? in::ReadPair<kShortBytes>(s, output_size, a, answer_size, pair)
+                        : in::ReadPair<kDigitBytes>(s, output_size, a, answer_size, pair);
   if (!read) return false;
-  if (pair.apart == 16) {
+  if (pair.same) {
     closeness_bound = kIdentical;
     return true;
   }
   // |s - a| < (|X - Y| + 1) * 10^(weight - 1), in thousandths of its logarithm rounded up.
   const unsigned x = pair.output_digits;
   const unsigned y = pair.answer_digits;
-  const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) - 1) +
+  const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 1) +
                              in::kSpanThousandths[(x > y ? x - y : y - x) + 1];
   // The allowed difference, at least: in thousandths of its logarithm rounded down.
   int64_t allowed = absolute_floor_;
-  if (relative_floor_ != kNone && pair.lead != 16) {
+  if (relative_floor_ != kNone && !pair.answer_zero) {
     const int64_t relative = relative_floor_ + in::kLeadThousandths[pair.lead_digits - 10] +
-                             1000 * (in::WeightAt(pair.lead, pair.point) - 1);
+                             1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 1);
     allowed = relative > allowed ? relative : allowed;
   }
   if (allowed == kNone || difference > allowed) return false;
@@ -311,6 +292,12 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::ProveIn(std::string_view output,
   const int64_t bound = difference - allowed + 1;
   closeness_bound = bound < 0 ? bound : 0;
   return true;
+#else
+  static_cast<void>(output);
+  static_cast<void>(answer);
+  static_cast<void>(closeness_bound);
+  return false;
+#endif
 }
 
 }  // namespace realcheck
