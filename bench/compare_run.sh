@@ -23,6 +23,7 @@
 # Settings, from the environment:
 #   REALCHECK_BUILD_ROOT  where the build folder goes (default: build/ of the source tree)
 #   REALCHECK_COMPARE     a realcheck-compare executable to time instead of building one
+#   REALCHECK_COMPARE_BEFORE  another one, an earlier version say, timed in the same rounds
 #   REALCHECK_BENCH_MIB   size of the whitespace run in MiB (default 1024)
 #   REALCHECK_LARGE_RUNS  hyperfine runs of each workload (default 20)
 set -euo pipefail
@@ -50,6 +51,8 @@ if [[ -z $compare ]]; then
   compare=$release_dir/checker/realcheck-compare
 fi
 compare=$(realpath "$compare")
+before=${REALCHECK_COMPARE_BEFORE:-}
+[[ -z $before ]] || before=$(realpath "$before")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-compare-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -86,6 +89,12 @@ workloads=(
   "(w) whitespace run|$compare|blanks"
   "(w) floor|./floor|blanks"
 )
+if [[ -n $before ]]; then
+  for name in "(n) numbers|numbers" "(x) more or fewer digits|digits" "(m) mixed lines|mixed" \
+    "(c) strings in capitals|cased" "(s) strings|strings" "(w) whitespace run|blanks"; do
+    workloads+=("${name%%|*} before|$before|${name##*|}")
+  done
+fi
 command_of() {  # program, workload
   echo "$1 input $2-answer feedback $arguments < $2-output"
 }
@@ -124,6 +133,24 @@ for row in "${workloads[@]}"; do
 done
 
 echo
+if [[ -n $before ]]; then
+  echo "Before: $before"
+  echo
+  echo "| Workload | Before | Its ratio | After | Its ratio | Pairing floor |"
+  echo "|---|--:|--:|--:|--:|--:|"
+  for pair in "(n) numbers|(n) floor" "(x) more or fewer digits|(x) floor" \
+    "(m) mixed lines|(m) floor" "(c) strings in capitals|(c) floor" "(s) strings|(s) floor" \
+    "(w) whitespace run|(w) floor"; do
+    IFS='|' read -r name floor <<<"$pair"
+    printf '| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f ms |\n' "$name" \
+      "$(awk -v m="${median[$name before]}" 'BEGIN { print m * 1000 }')" \
+      "$(awk -v a="${median[$name before]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
+      "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \
+      "$(awk -v a="${median[$name]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
+      "$(awk -v m="${median[$floor]}" 'BEGIN { print m * 1000 }')"
+  done
+  echo
+fi
 echo "| Workload | realcheck-compare | Pairing floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
 echo "|---|--:|--:|--:|--:|--:|--:|"
 for pair in "(n) numbers|(n) floor" "(x) more or fewer digits|(x) floor" "(m) mixed lines|(m) floor" \
