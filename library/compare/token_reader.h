@@ -100,7 +100,7 @@ class TokenReader {
 
   std::string_view token() const { return token_; }
   // Whether the kTokenRoom bytes from the token's start can be read, past its end too (they are
-  // the chunk's, or the room after it): for reading a short token a word at a time.
+  // the chunk's, or the room after it): for reading a short token a register at a time.
   bool token_has_room() const { return token_in_chunk_; }
   // Where the last token read starts, and its length (at most kMaxTokenBytes).
   FileSpan token_span() const;
