@@ -5,11 +5,17 @@
                                                    the same in both files
      compare_generate cased COUNT ANSWER OUTPUT    the same words, the output's in capitals
      compare_generate same COUNT ANSWER OUTPUT     the numbers, both files printed %.9f
+     compare_generate digits COUNT ANSWER OUTPUT   the numbers, the answer printed %.9f and the
+                                                   output with 1 to 3 digits more or fewer
+     compare_generate mixed COUNT ANSWER OUTPUT    COUNT lines of an integer, a word and three
+                                                   reals: within +-1e6 %.9f against %.6f, in
+                                                   [0, 1) %.12f against %.8f, and from 1e-9 to
+                                                   1e9 %.9e against %.6e
      compare_generate blanks MIB ANSWER OUTPUT     the answer "42", the output "42" and then MIB
                                                    MiB of one whitespace run of all six bytes
      compare_generate word BYTES ANSWER OUTPUT     one word of BYTES letters, the output's last
                                                    one another
-     compare_generate digits BYTES ANSWER OUTPUT   one number of BYTES digits, the output's first
+     compare_generate number BYTES ANSWER OUTPUT   one number of BYTES digits, the output's first
                                                    digit another */
 #include <stdint.h>
 #include <stdio.h>
@@ -24,6 +30,13 @@ static uint64_t Next(void) {
   state ^= state << 25;
   state ^= state >> 27;
   return state * 0x2545F4914F6CDD1Du;
+}
+
+static double Power10(int n) {
+  double p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  for (int i = 0; i > n; --i) p /= 10;
+  return p;
 }
 
 static FILE* Create(const char* path) {
@@ -47,7 +60,9 @@ static void Close(FILE* file, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: %s numbers|same|strings|cased|blanks|word|digits COUNT ANSWER OUTPUT\n",
+    fprintf(stderr,
+            "usage: %s numbers|same|digits|mixed|strings|cased|blanks|word|number COUNT ANSWER "
+            "OUTPUT\n",
             argv[0]);
     return 2;
   }
@@ -57,8 +72,9 @@ int main(int argc, char** argv) {
   FILE* output = Create(argv[4]);
   const int cased = strcmp(kind, "cased") == 0;
   const int same = strcmp(kind, "same") == 0;
-  if (strcmp(kind, "numbers") == 0 || strcmp(kind, "strings") == 0 || cased || same) {
-    const int numbers = strcmp(kind, "numbers") == 0 || same;
+  const int digits = strcmp(kind, "digits") == 0;
+  if (strcmp(kind, "numbers") == 0 || strcmp(kind, "strings") == 0 || cased || same || digits) {
+    const int numbers = strcmp(kind, "numbers") == 0 || same || digits;
     for (unsigned long long i = 0; i < count; ++i) {
       /* A value in [-1e6, 1e6] with 53 random bits. */
       const double value = ((double)(Next() >> 11) / 9007199254740992.0) * 2e6 - 1e6;
@@ -75,11 +91,29 @@ int main(int argc, char** argv) {
         }
       } else if (same) {
         strcpy(short_form, long_form);
+      } else if (digits) {
+        static const int kMore[6] = {-3, -2, -1, 1, 2, 3};
+        snprintf(short_form, sizeof(short_form), "%.*f", 9 + kMore[Next() % 6], value);
       }
       fputs(long_form, answer);
       fputc('\n', answer);
       fputs(short_form, output);
       fputc('\n', output);
+    }
+  } else if (strcmp(kind, "mixed") == 0) {
+    for (unsigned long long i = 0; i < count; ++i) {
+      const unsigned long long integer = Next() % 1000000000u;
+      char word[16];
+      const unsigned length = 3 + (unsigned)(Next() % 8);
+      for (unsigned k = 0; k < length; ++k) word[k] = (char)('a' + Next() % 26);
+      word[length] = '\0';
+      const double wide = ((double)(Next() >> 11) / 9007199254740992.0) * 2e6 - 1e6;
+      const double unit = (double)(Next() >> 11) / 9007199254740992.0;
+      /* 1e-9 to 1e9: a mantissa in [1, 10) and an exponent from -9 to 8. */
+      const double spread =
+          (1 + 9 * ((double)(Next() >> 11) / 9007199254740992.0)) * Power10((int)(Next() % 18) - 9);
+      fprintf(answer, "%llu %s %.9f %.12f %.9e\n", integer, word, wide, unit, spread);
+      fprintf(output, "%llu %s %.6f %.8f %.6e\n", integer, word, wide, unit, spread);
     }
   } else if (strcmp(kind, "blanks") == 0) {
     fputs("42\n", answer);
@@ -88,8 +122,8 @@ int main(int argc, char** argv) {
     char block[1 << 16];
     for (size_t i = 0; i < sizeof(block); ++i) block[i] = kRun[i % (sizeof(kRun) - 1)];
     for (unsigned long long i = 0; i < count * 16; ++i) fwrite(block, 1, sizeof(block), output);
-  } else if (strcmp(kind, "word") == 0 || strcmp(kind, "digits") == 0) {
-    const int digits = strcmp(kind, "digits") == 0;
+  } else if (strcmp(kind, "word") == 0 || strcmp(kind, "number") == 0) {
+    const int digits = strcmp(kind, "number") == 0;
     for (unsigned long long i = 0; i < count; ++i) {
       const char c = digits ? (char)('1' + Next() % 9) : (char)('a' + Next() % 26);
       fputc(c, answer);

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of realcheck-compare against a floor program that only splits both files
-# into tokens (bench/compare_floor.c), on the three workloads of a default output validator:
+# Whole-process benchmark of realcheck-compare against a pairing floor (bench/compare_floor.c), a
+# program that does the work no comparison can leave out: it reads both files in large chunks,
+# classifies their whitespace with the widest vector unit the processor has and hands every pair
+# of tokens over, deciding nothing. The workloads, all with float_tolerance 1e-6:
 #
 #   bench/compare_run.sh
 #
 # (n) 2,000,000 numbers within +-1e6, the answer printed %.9f and the output %.6f (about 63 MB for
-#     both files), float_tolerance 1e-6;
-# (e) the same numbers, the output printed %.9f too: the same bytes as the answer;
-# (s) the same lengths in words of letters, string tokens only, with the same arguments, the
-#     output the same bytes as the answer;
-# (c) the same words, the output's in capitals: equal, but not the same bytes;
+#     both files);
+# (x) the same numbers, the output printed with 1 to 3 digits more or fewer than the answer;
+# (m) 200,000 lines of an integer, a word and three kinds of reals (%.9f against %.6f within
+#     +-1e6, %.12f against %.8f in [0, 1), %.9e against %.6e from 1e-9 to 1e9);
+# (c) 2,000,000 words of letters of the numbers' lengths, the output's in capitals: equal, but
+#     not the same bytes;
+# (s) the same words, the output the same bytes as the answer;
 # (w) the answer "42", the output "42" and then one whitespace run of 1 GiB;
 # and, for their peak memory only (untimed), two files of one long token each:
 # (t) a word of 1 MiB (1048576 bytes, the longest token), the output's last letter another;
 # (d) a number of a million digits, the output's first digit another: the exact arithmetic's
-#     part, with the arguments above.
+#     part, with float_tolerance 1e-6.
 # Builds the release program (preset "release") where needed, generates the workloads into a
 # temporary folder under TMPDIR (kept in the page cache; deleted at the end), times each program
 # with hyperfine in rounds, and prints the medians, the ratios to the floor and each run's peak
@@ -23,6 +27,7 @@
 # Settings, from the environment:
 #   REALCHECK_BUILD_ROOT  where the build folder goes (default: build/ of the source tree)
 #   REALCHECK_COMPARE     a realcheck-compare executable to time instead of building one
+#   REALCHECK_COMPARE_BEFORE  another one, an earlier version say, timed in the same rounds
 #   REALCHECK_BENCH_MIB   size of the whitespace run in MiB (default 1024)
 #   REALCHECK_LARGE_RUNS  hyperfine runs of each workload (default 20)
 set -euo pipefail
@@ -50,6 +55,8 @@ if [[ -z $compare ]]; then
   compare=$release_dir/checker/realcheck-compare
 fi
 compare=$(realpath "$compare")
+before=${REALCHECK_COMPARE_BEFORE:-}
+[[ -z $before ]] || before=$(realpath "$before")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/realcheck-compare-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -60,12 +67,13 @@ cc -O2 -o generate "$source_dir/bench/compare_generate.c"
 
 echo "== Generating the workloads in $work"
 ./generate numbers 2000000 numbers-answer numbers-output
-./generate same 2000000 same-answer same-output
+./generate digits 2000000 digits-answer digits-output
+./generate mixed 200000 mixed-answer mixed-output
 ./generate strings 2000000 strings-answer strings-output
 ./generate cased 2000000 cased-answer cased-output
 ./generate blanks "$size_mib" blanks-answer blanks-output
 ./generate word 1048576 word-answer word-output
-./generate digits 1000000 digits-answer digits-output
+./generate number 1000000 number-answer number-output
 mkdir -p feedback
 cat ./*-answer ./*-output >/dev/null  # in the page cache, as a fresh output would be
 wc -c ./*-answer ./*-output | sed 's/^/   /'
@@ -76,15 +84,23 @@ arguments="float_tolerance 1e-6"
 workloads=(
   "(n) numbers|$compare|numbers"
   "(n) floor|./floor|numbers"
-  "(e) the same numbers|$compare|same"
-  "(e) floor|./floor|same"
-  "(s) strings|$compare|strings"
-  "(s) floor|./floor|strings"
+  "(x) more or fewer digits|$compare|digits"
+  "(x) floor|./floor|digits"
+  "(m) mixed lines|$compare|mixed"
+  "(m) floor|./floor|mixed"
   "(c) strings in capitals|$compare|cased"
   "(c) floor|./floor|cased"
+  "(s) strings|$compare|strings"
+  "(s) floor|./floor|strings"
   "(w) whitespace run|$compare|blanks"
   "(w) floor|./floor|blanks"
 )
+if [[ -n $before ]]; then
+  for name in "(n) numbers|numbers" "(x) more or fewer digits|digits" "(m) mixed lines|mixed" \
+    "(c) strings in capitals|cased" "(s) strings|strings" "(w) whitespace run|blanks"; do
+    workloads+=("${name%%|*} before|$before|${name##*|}")
+  done
+fi
 command_of() {  # program, workload
   echo "$1 input $2-answer feedback $arguments < $2-output"
 }
@@ -123,10 +139,28 @@ for row in "${workloads[@]}"; do
 done
 
 echo
-echo "| Workload | realcheck-compare | Floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
+if [[ -n $before ]]; then
+  echo "Before: $before"
+  echo
+  echo "| Workload | Before | Its ratio | After | Its ratio | Pairing floor |"
+  echo "|---|--:|--:|--:|--:|--:|"
+  for pair in "(n) numbers|(n) floor" "(x) more or fewer digits|(x) floor" \
+    "(m) mixed lines|(m) floor" "(c) strings in capitals|(c) floor" "(s) strings|(s) floor" \
+    "(w) whitespace run|(w) floor"; do
+    IFS='|' read -r name floor <<<"$pair"
+    printf '| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f ms |\n' "$name" \
+      "$(awk -v m="${median[$name before]}" 'BEGIN { print m * 1000 }')" \
+      "$(awk -v a="${median[$name before]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
+      "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \
+      "$(awk -v a="${median[$name]}" -v b="${median[$floor]}" 'BEGIN { print a / b }')" \
+      "$(awk -v m="${median[$floor]}" 'BEGIN { print m * 1000 }')"
+  done
+  echo
+fi
+echo "| Workload | realcheck-compare | Pairing floor | Ratio | Peak RSS | Floor's peak RSS | Status |"
 echo "|---|--:|--:|--:|--:|--:|--:|"
-for pair in "(n) numbers|(n) floor" "(e) the same numbers|(e) floor" \
-  "(s) strings|(s) floor" "(c) strings in capitals|(c) floor" "(w) whitespace run|(w) floor"; do
+for pair in "(n) numbers|(n) floor" "(x) more or fewer digits|(x) floor" "(m) mixed lines|(m) floor" \
+  "(c) strings in capitals|(c) floor" "(s) strings|(s) floor" "(w) whitespace run|(w) floor"; do
   IFS='|' read -r name floor <<<"$pair"
   printf '| %s | %.1f ms | %.1f ms | %.2f | %s KiB | %s KiB | %s |\n' "$name" \
     "$(awk -v m="${median[$name]}" 'BEGIN { print m * 1000 }')" \
@@ -139,7 +173,7 @@ echo "Long tokens, peak memory only, against the bound of 2 MiB and twice the lo
 echo
 echo "| Workload | Peak RSS | Bound | Status |"
 echo "|---|--:|--:|--:|"
-for row in "(t) one word of 1 MiB|word|1048576" "(d) one number of a million digits|digits|1000000"; do
+for row in "(t) one word of 1 MiB|word|1048576" "(d) one number of a million digits|number|1000000"; do
   IFS='|' read -r name workload bytes <<<"$row"
   code=0
   /usr/bin/time -f '%M' -o rss.txt sh -c "$(command_of "$compare" "$workload")" \

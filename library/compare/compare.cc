@@ -17,6 +17,7 @@
 #include "library/compare/compare.h"
 #include "library/compare/shown_text.h"
 #include "library/compare/token_reader.h"
+#include "library/numbers/aligned_bound.h"
 #include "library/numbers/decimal.h"
 #include "library/numbers/words.h"
 
@@ -225,7 +226,8 @@ class Comparison {
         options_(options),
         numeric_(options.tolerance.has_absolute || options.tolerance.has_relative),
         prepared_(numeric_ ? PrepareTolerance(options.tolerance) : PreparedTolerance{}),
-        decider_(prepared_) {
+        decider_(prepared_),
+        aligned_(prepared_) {
     output_.Follow(answer_);
     AppendShown(answer_name_, answer_name);
     AppendShown(output_name_, output_name);
@@ -282,6 +284,7 @@ class Comparison {
   const bool numeric_;
   PreparedTolerance prepared_;  // read once, for every pair
   ShortDecider decider_;
+  AlignedBound aligned_;
   std::string answer_name_;
   std::string output_name_;
   CompareResult result_;
@@ -367,6 +370,15 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
   const std::string_view answer = answer_.token();
   const std::string_view output = output_.token();
   if (numeric_ && StartsAsNumber(answer)) {
+    // Most pairs are far within the tolerance and change neither the picture nor the closest
+    // call, which their texts alone show.
+    static_assert(kTokenRoom >= AlignedBound::kRoomBytes);
+    if (answer_.token_has_room() && output_.token_has_room() &&
+        aligned_.Skips(output, answer, ClosenessBar())) {
+      ++result_.numbers;
+      plot_.Add(token, kIdentical, false);
+      return;
+    }
     // Most numbers have the short shape, read and decided without their parts.
     ShortDecimal answer_short;
     if (!ParseShortDecimal(answer, answer_short)) {

@@ -6,6 +6,16 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #define REALCHECK_COMPARE_SSE2 1
 #include <emmintrin.h>
+#else
+#define REALCHECK_COMPARE_SSE2 0
+#endif
+// AVX2 chosen at run time needs the GNU target attribute and <cpuid.h>.
+#if REALCHECK_COMPARE_SSE2 && defined(__GNUC__) && defined(__x86_64__)
+#define REALCHECK_COMPARE_AVX2 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define REALCHECK_COMPARE_AVX2 0
 #endif
 
 namespace realcheck::compare {
@@ -15,7 +25,10 @@ namespace {
 // The classifying reads whole blocks of 64 bytes, up to 63 past the chunk's data; the buffer
 // keeps that much room, set once, so that every byte read is initialised.
 constexpr size_t kPadding = 64;
+static_assert(kPadding >= kTokenRoom);  // a token in the chunk starts before its last byte
 constexpr size_t kWords = kChunkBytes / 64 + 2;
+// Chunks of fewer blocks (4 KiB) are classified with SSE2, which asks the processor nothing.
+constexpr size_t kAvx2Blocks = 64;
 
 inline unsigned BitCount(uint64_t bits) {
 #if defined(__GNUC__) && defined(__POPCNT__)
@@ -49,9 +62,44 @@ inline uint64_t MaskOf16(__m128i mask) {
 
 }  // namespace
 
-#if REALCHECK_COMPARE_SSE2
 namespace {
 
+constexpr uint64_t kTops = 0x8080808080808080;
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+
+// 0x80 in each byte that is zero, and nothing else: no sum carries out of a byte.
+inline uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLows) + kLows) | word) & kTops; }
+
+// The bytes' top bits, bit i from byte i: each moved by the multiply to its own place.
+inline uint64_t Gather(uint64_t tops) { return (tops * 0x0002040810204081) >> 56; }
+
+// Eight bytes at a time, as the vector forms do sixteen or 32: 32, and 9 to 13 (of the bytes
+// below 128, those from 9 on and not from 14 on).
+ByteClasses ClassifyPortably(const char* p) {
+  ByteClasses classes;
+  for (unsigned i = 0; i < 8; ++i) {
+    const uint64_t word = LoadEight(p + 8 * i);
+    const uint64_t low = word & kLows;
+    const uint64_t controls = (low + 0x7777777777777777) & ~(low + 0x7272727272727272) & ~word;
+    const uint64_t space = ZeroBytes(word ^ 0x2020202020202020) | (controls & kTops);
+    classes.space |= Gather(space) << (8 * i);
+    classes.newline |= Gather(ZeroBytes(word ^ 0x0A0A0A0A0A0A0A0A)) << (8 * i);
+  }
+  return classes;
+}
+
+uint64_t ClassifyBlocksPortably(const char* p, size_t blocks, uint64_t* space, uint64_t* newline) {
+  uint64_t newlines = 0;
+  for (size_t k = 0; k < blocks; ++k) {
+    const ByteClasses classes = ClassifyPortably(p + 64 * k);
+    space[k] = classes.space;
+    newline[k] = classes.newline;
+    newlines += BitCount(classes.newline);
+  }
+  return newlines;
+}
+
+#if REALCHECK_COMPARE_SSE2
 // ClassifyBlock, adding each lane's line feeds to `lanes`.
 inline ByteClasses ClassifyCounting(const char* p, __m128i& lanes) {
   ByteClasses classes;
@@ -66,41 +114,115 @@ inline ByteClasses ClassifyCounting(const char* p, __m128i& lanes) {
   return classes;
 }
 
+uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space, uint64_t* newline) {
+  // Each lane counts at most 4 line feeds a block: summed before it could pass 255.
+  __m128i total = _mm_setzero_si128();
+  for (size_t k = 0; k < blocks;) {
+    __m128i lanes = _mm_setzero_si128();
+    for (const size_t stop = std::min(blocks, k + 63); k < stop; ++k) {
+      const ByteClasses classes = ClassifyCounting(p + 64 * k, lanes);
+      space[k] = classes.space;
+      newline[k] = classes.newline;
+    }
+    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, _mm_setzero_si128()));
+  }
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
+         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+}
+#endif
+
+#if REALCHECK_COMPARE_AVX2
+#define REALCHECK_COMPARE_AVX2_TARGET __attribute__((target("avx2,popcnt")))
+
+// The six whitespace bytes have six different low halves (0 and 9 to 13): one lookup by the low
+// half and one comparison tell them; a byte from 0x80 looks up 0, which it is not.
+REALCHECK_COMPARE_AVX2_TARGET uint64_t ClassifyBlocksAvx2(const char* p, size_t blocks,
+                                                          uint64_t* space, uint64_t* newline) {
+  const __m256i table =
+      _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ', 0, 0,
+                       0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
+  const __m256i feed = _mm256_set1_epi8('\n');
+  uint64_t newlines = 0;
+  for (size_t k = 0; k < blocks; ++k) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k + 32));
+    const auto low_space = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low)));
+    const auto high_space = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high)));
+    const auto low_feeds =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, feed)));
+    const auto high_feeds =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, feed)));
+    space[k] = uint64_t{low_space} | uint64_t{high_space} << 32;
+    newline[k] = uint64_t{low_feeds} | uint64_t{high_feeds} << 32;
+    newlines += static_cast<uint64_t>(__builtin_popcountll(newline[k]));
+  }
+  return newlines;
+}
+
+#undef REALCHECK_COMPARE_AVX2_TARGET
+
+// Asked of the processor directly, once, and only for a chunk worth it: each question traps
+// under a hypervisor.
+bool AskAvx2() {
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, eax, ebx, ecx, edx);
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0 || (ecx & bit_POPCNT) == 0) return false;
+  // The system must save the registers' upper halves on a task switch.
+  unsigned xcr0, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0 & 6) != 6) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0;
+}
+
+bool HasAvx2() {
+  static const bool has = AskAvx2();
+  return has;
+}
+#endif
+
 }  // namespace
 
+#if REALCHECK_COMPARE_SSE2
 ByteClasses ClassifyBlock(const char* p) {
   __m128i lanes = _mm_setzero_si128();
   return ClassifyCounting(p, lanes);
 }
 #else
-namespace {
-
-constexpr uint64_t kTops = 0x8080808080808080;
-constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-
-// 0x80 in each byte that is zero, and nothing else: no sum carries out of a byte.
-inline uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLows) + kLows) | word) & kTops; }
-
-// The bytes' top bits, bit i from byte i: each moved by the multiply to its own place.
-inline uint64_t Gather(uint64_t tops) { return (tops * 0x0002040810204081) >> 56; }
-
-}  // namespace
-
-// Eight bytes at a time, as the vector form does sixteen: 32, and 9 to 13 (of the bytes below
-// 128, those from 9 on and not from 14 on).
-ByteClasses ClassifyBlock(const char* p) {
-  ByteClasses classes;
-  for (unsigned i = 0; i < 8; ++i) {
-    const uint64_t word = LoadEight(p + 8 * i);
-    const uint64_t low = word & kLows;
-    const uint64_t controls = (low + 0x7777777777777777) & ~(low + 0x7272727272727272) & ~word;
-    const uint64_t space = ZeroBytes(word ^ 0x2020202020202020) | (controls & kTops);
-    classes.space |= Gather(space) << (8 * i);
-    classes.newline |= Gather(ZeroBytes(word ^ 0x0A0A0A0A0A0A0A0A)) << (8 * i);
-  }
-  return classes;
-}
+ByteClasses ClassifyBlock(const char* p) { return ClassifyPortably(p); }
 #endif
+
+bool ClassifyUnitRunsHere(ClassifyUnit unit) {
+  switch (unit) {
+    case ClassifyUnit::kPortable:
+      return true;
+    case ClassifyUnit::kSse2:
+      return REALCHECK_COMPARE_SSE2 != 0;
+    case ClassifyUnit::kAvx2:
+#if REALCHECK_COMPARE_AVX2
+      return HasAvx2();
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space,
+                        uint64_t* newline) {
+#if REALCHECK_COMPARE_AVX2
+  if (unit == ClassifyUnit::kAvx2) return ClassifyBlocksAvx2(p, blocks, space, newline);
+#endif
+#if REALCHECK_COMPARE_SSE2
+  if (unit != ClassifyUnit::kPortable) return ClassifyBlocksSse2(p, blocks, space, newline);
+#else
+  static_cast<void>(unit);  // the portable form is the only one
+#endif
+  return ClassifyBlocksPortably(p, blocks, space, newline);
+}
 
 TokenReader::TokenReader(ByteSource& source)
     : source_(source),
@@ -114,29 +236,16 @@ TokenReader::TokenReader(ByteSource& source)
 // then a word with none. The line feeds are counted on the way, for the line after the chunk.
 void TokenReader::Classify() {
   const size_t words = size_ / 64;
-  uint64_t newlines = 0;
-#if REALCHECK_COMPARE_SSE2
-  // Each lane counts at most 4 line feeds a block: summed before it could pass 255.
-  __m128i total = _mm_setzero_si128();
-  for (size_t k = 0; k < words;) {
-    __m128i lanes = _mm_setzero_si128();
-    for (const size_t stop = std::min(words, k + 63); k < stop; ++k) {
-      const ByteClasses classes = ClassifyCounting(buffer_.get() + 64 * k, lanes);
-      space_[k] = classes.space;
-      newline_[k] = classes.newline;
-    }
-    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, _mm_setzero_si128()));
-  }
-  newlines = static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
-             static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+  // The widest unit the processor has; AVX2 only for chunks large enough to repay asking.
+#if REALCHECK_COMPARE_AVX2
+  const ClassifyUnit unit =
+      words >= kAvx2Blocks && HasAvx2() ? ClassifyUnit::kAvx2 : ClassifyUnit::kSse2;
+#elif REALCHECK_COMPARE_SSE2
+  const ClassifyUnit unit = ClassifyUnit::kSse2;
 #else
-  for (size_t k = 0; k < words; ++k) {
-    const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * k);
-    space_[k] = classes.space;
-    newline_[k] = classes.newline;
-    newlines += BitCount(classes.newline);
-  }
+  const ClassifyUnit unit = ClassifyUnit::kPortable;
 #endif
+  uint64_t newlines = ClassifyBlocks(unit, buffer_.get(), words, space_.get(), newline_.get());
   const size_t rest = size_ % 64;
   const uint64_t past = ~uint64_t{0} << rest;
   if (rest != 0) {

@@ -17,6 +17,8 @@
 namespace realcheck::compare {
 
 inline constexpr size_t kChunkBytes = size_t{1} << 16;
+// See TokenReader::token_has_room.
+inline constexpr size_t kTokenRoom = 64;
 
 // Space, tab, line feed, vertical tab, form feed and carriage return: 32 and 9 to 13.
 inline bool IsSpace(uint8_t c) { return c == ' ' || static_cast<uint8_t>(c - 9) <= 4; }
@@ -28,6 +30,15 @@ struct ByteClasses {
   uint64_t newline = 0;
 };
 ByteClasses ClassifyBlock(const char* p);
+
+// The forms of the classifying of whole chunks, each one available where the build and the
+// processor have its unit; the reader takes the widest. For the suites, which hold each against
+// the portable one.
+enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2 };
+bool ClassifyUnitRunsHere(ClassifyUnit unit);
+// Both bitmaps of the `blocks` blocks of 64 bytes from p, one word each; the line feeds counted.
+uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space,
+                        uint64_t* newline);
 
 class TokenReader {
  public:
@@ -88,6 +99,9 @@ class TokenReader {
   }
 
   std::string_view token() const { return token_; }
+  // Whether the kTokenRoom bytes from the token's start can be read, past its end too (they are
+  // the chunk's, or the room after it): for reading a short token a register at a time.
+  bool token_has_room() const { return token_in_chunk_; }
   // Where the last token read starts, and its length (at most kMaxTokenBytes).
   FileSpan token_span() const;
   // The read position: the byte after the last token or whitespace consumed.

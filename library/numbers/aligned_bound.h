@@ -1,0 +1,308 @@
+// A pair of numbers accepted from their texts alone, for the many pairs far within the tolerance.
+// With the two texts aligned at their decimal points, the first place where their digits differ
+// bounds the difference: if s and a agree on every digit of weight above 10^W, then s = P + x
+// and a = P + y with the same P and x, y in [0, 10^(W+1)); reading the digits of weights 10^W
+// and 10^(W-1) of each as the two-digit numbers X and Y, |s - a| < (|X - Y| + 1) * 10^(W-1).
+// The allowed difference is at least ε, and at least ε_r * |a| with |a| at least its first two
+// digits times the weight of the second; where the one bound is within the other, the pair is
+// accepted without either number's value. The same two bounds cap the pair's closeness, so that
+// a caller that only wants closenesses above some value (the closest call so far, a picture's
+// point) can pass over the pair.
+//
+// Only the plainest shape is read: the same sign on both and then at most kDigitBytes bytes of
+// digits with at most one point among or around them, and perhaps an exponent of a few digits;
+// the points at the same place (as many digits before them) and the exponents of the same value.
+// Everything else, every rejection and every pair near its limit is left to the exact comparison
+// (decimal.h), which decides as it would without this. The texts are read with SSE2; where the
+// build has none, nothing is proven here and every pair goes the exact way, as before.
+#ifndef REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
+#define REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "library/numbers/decimal.h"
+#include "library/numbers/words.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define REALCHECK_ALIGNED_SSE2 1
+#include <emmintrin.h>
+#else
+#define REALCHECK_ALIGNED_SSE2 0
+#endif
+
+#if defined(__GNUC__)
+#define REALCHECK_ALIGNED_INLINE __attribute__((always_inline)) inline
+#else
+#define REALCHECK_ALIGNED_INLINE inline
+#endif
+
+namespace realcheck {
+
+namespace aligned_bound_internal {
+
+// floor(1000 * log10(m)) for m = 10 to 99, at m - 10.
+extern const int16_t kLeadThousandths[90];
+// ceil(1000 * log10(k)) for k = 0 to 100 (0 for 0, which is never looked up).
+extern const int16_t kSpanThousandths[101];
+
+// The most digits of an exponent read here; longer ones go the exact way.
+inline constexpr size_t kExponentDigits = 6;
+
+// The exponent after the mantissa: the n bytes at p after the 'e' or 'E' are a sign and then 1
+// to kExponentDigits digits.
+REALCHECK_ALIGNED_INLINE bool ReadExponent(const char* p, size_t n, int64_t& exponent) {
+  const bool negative = n != 0 && p[0] == '-';
+  const size_t first = n != 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+  if (n == first || n - first > kExponentDigits) return false;
+  int64_t value = 0;
+  for (size_t i = first; i < n; ++i) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[i]) - '0');
+    if (digit > 9) return false;
+    value = 10 * value + digit;
+  }
+  exponent = negative ? -value : value;
+  return true;
+}
+
+// The digit after digit i, past the point.
+REALCHECK_ALIGNED_INLINE size_t NextDigit(size_t i, size_t point) {
+  return i + 1 == point ? i + 2 : i + 1;
+}
+
+// The power of ten of digit i of a mantissa whose point is at `point`, before the exponent.
+REALCHECK_ALIGNED_INLINE int64_t WeightAt(size_t i, size_t point) {
+  return static_cast<int64_t>(point) - static_cast<int64_t>(i) - (i < point ? 1 : 0);
+}
+
+// What the bound needs of a pair: where their digits first differ and the two digits from there
+// on of each, and the answer's first two digits that are not zero and their place; the places
+// as indices of the mantissa's bytes, whose weights the point and the exponent give.
+struct AlignedPair {
+  size_t point = 0;  // the index of the point, or the mantissa's length when it has none
+  int64_t exponent = 0;
+  bool same = false;  // the same value
+  unsigned output_digits = 0;
+  unsigned answer_digits = 0;
+  size_t apart = 0;
+  bool answer_zero = true;
+  size_t lead = 0;
+  unsigned lead_digits = 0;
+};
+
+#if REALCHECK_ALIGNED_SSE2
+// A number's text after its sign, in kBytes / 16 registers: its digits' values (0 at its point,
+// past its mantissa and past its end), its point, its exponent.
+template <size_t kBytes>
+struct VectorDigits {
+  __m128i values[kBytes / 16];
+  size_t point;
+  int64_t exponent;
+};
+
+// The masks of 16 bytes as the bits of an integer, the next 16 above them.
+REALCHECK_ALIGNED_INLINE uint32_t MaskOf(__m128i mask, size_t k) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(mask)) << (16 * k);
+}
+
+// The bytes from 16 * k on that are among the first n, n <= 32.
+REALCHECK_ALIGNED_INLINE __m128i Below(size_t n, size_t k) {
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  // From -16 to 32: the comparison is signed.
+  const int count = static_cast<int>(n) - 16 * static_cast<int>(k);
+  return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)), places);
+}
+
+// Whether the n <= kBytes bytes at p, with kBytes to read, are a number of the plain shape
+// (digits with at most one point among or around them and at least one digit, then perhaps an
+// exponent); fills `digits` when they are.
+template <size_t kBytes>
+REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<kBytes>& digits) {
+  constexpr size_t kVectors = kBytes / 16;
+  __m128i bytes[kVectors];
+  __m128i inside[kVectors];
+  uint32_t es = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    inside[k] = Below(n, k);
+    es |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes[k], _mm_set1_epi8(0x20)),
+                                              _mm_set1_epi8('e')),
+                               inside[k]),
+                 k);
+  }
+  // The mantissa ends at the first 'e' or 'E', or at the token's end.
+  size_t mantissa = n;
+  digits.exponent = 0;
+  if (es != 0) {
+    mantissa = static_cast<size_t>(CountTrailingZeros(es));
+    if (!ReadExponent(p + mantissa + 1, n - mantissa - 1, digits.exponent)) return false;
+    for (size_t k = 0; k < kVectors; ++k) inside[k] = Below(mantissa, k);
+  }
+  uint32_t all = 0;
+  uint32_t digit = 0;
+  uint32_t points = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    const __m128i shifted = _mm_sub_epi8(bytes[k], _mm_set1_epi8('0'));
+    // A digit: from '0' to '9', unsigned after the shift.
+    const __m128i digits_here =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted), inside[k]);
+    all |= MaskOf(inside[k], k);
+    digit |= MaskOf(digits_here, k);
+    points |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(bytes[k], _mm_set1_epi8('.')), inside[k]), k);
+    // The digits' values, and zeros at the point and past the mantissa.
+    digits.values[k] = _mm_and_si128(shifted, digits_here);
+  }
+  // Nothing but digits and one point at most, and a digit.
+  if ((digit | points) != all || (points & (points - 1)) != 0 || digit == 0) return false;
+  digits.point = points == 0 ? mantissa : static_cast<size_t>(CountTrailingZeros(points));
+  return true;
+}
+
+// Both texts after their sign.
+template <size_t kBytes>
+REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, const char* answer,
+                                       size_t answer_size, AlignedPair& pair) {
+  constexpr size_t kVectors = kBytes / 16;
+  VectorDigits<kBytes> s;
+  VectorDigits<kBytes> a;
+  if (!ReadVector(output, output_size, s) || !ReadVector(answer, answer_size, a) ||
+      s.point != a.point || s.exponent != a.exponent) {
+    return false;
+  }
+  pair.point = a.point;
+  pair.exponent = a.exponent;
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t same = 0;
+  uint32_t zeros = 0;
+  for (size_t k = 0; k < kVectors; ++k) {
+    same |= MaskOf(_mm_cmpeq_epi8(s.values[k], a.values[k]), k);
+    zeros |= MaskOf(_mm_cmpeq_epi8(a.values[k], zero), k);
+  }
+  constexpr uint32_t kAll = kBytes == 32 ? ~uint32_t{0} : (uint32_t{1} << kBytes) - 1;
+  const uint32_t apart = ~same & kAll;
+  pair.same = apart == 0;
+  if (pair.same) return true;
+  pair.apart = static_cast<size_t>(CountTrailingZeros(apart));
+  // The digits by index, and zeros for the two places past the last.
+  alignas(16) uint8_t values[2][kBytes + 16];
+  for (size_t k = 0; k < kVectors; ++k) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + 16 * k), s.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + 16 * k), a.values[k]);
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + kBytes), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + kBytes), zero);
+  const size_t next = NextDigit(pair.apart, pair.point);
+  pair.output_digits = 10u * values[0][pair.apart] + values[0][next];
+  pair.answer_digits = 10u * values[1][pair.apart] + values[1][next];
+  const uint32_t nonzero = ~zeros & kAll;
+  pair.answer_zero = nonzero == 0;
+  if (!pair.answer_zero) {
+    pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
+    pair.lead_digits = 10u * values[1][pair.lead] + values[1][NextDigit(pair.lead, pair.point)];
+  }
+  return true;
+}
+#endif
+
+}  // namespace aligned_bound_internal
+
+class AlignedBound {
+ public:
+  // Whether this build proves anything here (it reads the texts with SSE2).
+  static constexpr bool kAvailable = REALCHECK_ALIGNED_SSE2 != 0;
+  // The longest text after the sign that is read; longer ones go the exact way. Those of at
+  // most kShortBytes, most numbers, are read in half the work.
+  static constexpr size_t kDigitBytes = 32;
+  static constexpr size_t kShortBytes = 16;
+  // The bytes from a token's start that may be read: its sign and kDigitBytes.
+  static constexpr size_t kRoomBytes = kDigitBytes + 1;
+  // Below any closeness: for a tolerance that allows nothing here.
+  static constexpr int64_t kNone = INT64_MIN / 4;
+
+  explicit AlignedBound(const PreparedTolerance& tolerance);
+
+  // Whether the texts alone prove the pair accepted: ParseDecimal reads both, and
+  // CompareDecimals of their parts accepts the pair. When they do, `closeness_bound` is at
+  // least the closeness CompareDecimals gives (kIdentical for the same value). The kRoomBytes
+  // bytes from each token's start must be there to read, past the token's end too.
+  REALCHECK_ALIGNED_INLINE bool Prove(std::string_view output, std::string_view answer,
+                                      int64_t& closeness_bound) const;
+
+  // Whether the pair is proven accepted with a closeness not above `wanted_above`, which is not
+  // kIdentical: a pair that then changes nothing for a caller that only wants closenesses above
+  // it, and needs neither its value nor the rest of its decision. The bytes as for Prove.
+  REALCHECK_ALIGNED_INLINE bool Skips(std::string_view output, std::string_view answer,
+                                      int64_t wanted_above) const {
+    int64_t bound = 0;
+    return kAvailable && usable_ && wanted_above != kIdentical && Prove(output, answer, bound) &&
+           bound <= wanted_above;
+  }
+
+  // For the suites only: with false, every AlignedBound made after proves nothing, so that the
+  // engine can be held against itself without it.
+  static void EnableForTests(bool enabled);
+
+ private:
+  // A lower bound of 1000 * log10 of ε, and of ε_r (without |a|'s share); kNone for one that
+  // is not set, is zero, or is too long to be read here.
+  int64_t absolute_floor_ = kNone;
+  int64_t relative_floor_ = kNone;
+  bool usable_ = false;
+};
+
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::string_view answer,
+                                                  int64_t& closeness_bound) const {
+#if REALCHECK_ALIGNED_SSE2
+  namespace in = aligned_bound_internal;
+  if (answer.empty() || output.empty()) return false;
+  // The same sign, or none on both: -0 and 0 go the exact way.
+  const char sign = answer[0];
+  const size_t signed_ = size_t{sign == '-'} + size_t{sign == '+'};
+  if (signed_ != 0 && output[0] != sign) return false;
+  const size_t output_size = output.size() - signed_;
+  const size_t answer_size = answer.size() - signed_;
+  if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
+  const char* const s = output.data() + signed_;
+  const char* const a = answer.data() + signed_;
+  in::AlignedPair pair;
+  const bool read = output_size <= kShortBytes && answer_size <= kShortBytes
+                        ? in::ReadPair<kShortBytes>(s, output_size, a, answer_size, pair)
+                        : in::ReadPair<kDigitBytes>(s, output_size, a, answer_size, pair);
+  if (!read) return false;
+  if (pair.same) {
+    closeness_bound = kIdentical;
+    return true;
+  }
+  // |s - a| < (|X - Y| + 1) * 10^(weight - 1), in thousandths of its logarithm rounded up.
+  const unsigned x = pair.output_digits;
+  const unsigned y = pair.answer_digits;
+  const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 1) +
+                             in::kSpanThousandths[(x > y ? x - y : y - x) + 1];
+  // The allowed difference, at least: in thousandths of its logarithm rounded down.
+  int64_t allowed = absolute_floor_;
+  if (relative_floor_ != kNone && !pair.answer_zero) {
+    const int64_t relative = relative_floor_ + in::kLeadThousandths[pair.lead_digits - 10] +
+                             1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 1);
+    allowed = relative > allowed ? relative : allowed;
+  }
+  if (allowed == kNone || difference > allowed) return false;
+  // The closeness, below 1000 * log10(|s - a| / allowed) + 1 (decimal.h), is at most 0 when
+  // the pair is accepted.
+  const int64_t bound = difference - allowed + 1;
+  closeness_bound = bound < 0 ? bound : 0;
+  return true;
+#else
+  static_cast<void>(output);
+  static_cast<void>(answer);
+  static_cast<void>(closeness_bound);
+  return false;
+#endif
+}
+
+}  // namespace realcheck
+
+#undef REALCHECK_ALIGNED_INLINE
+#undef REALCHECK_ALIGNED_SSE2
+
+#endif  // REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
