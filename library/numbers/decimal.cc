@@ -13,6 +13,7 @@
 #include "library/numbers/exact_decimal.h"
 #include "library/numbers/exact_text.h"
 #include "library/numbers/exponent.h"
+#include "library/numbers/long_decimal.h"
 #include "library/numbers/short_decimal.h"
 
 namespace realcheck {
@@ -48,6 +49,10 @@ PreparedTolerance::Small PrepareSmall(bool set, const std::string& epsilon) {
   return small;
 }
 
+}  // namespace
+
+namespace decimal_internal {
+
 DecimalDecision DecideExactly(const DecimalParts& output, const DecimalParts& answer,
                               const DecimalTolerance& tolerance) {
   ExactSet set;
@@ -77,7 +82,7 @@ DecimalDecision DecideExactly(const DecimalParts& output, const DecimalParts& an
   return decision;
 }
 
-}  // namespace
+}  // namespace decimal_internal
 
 bool ParseDecimal(std::string_view token, DecimalParts& parts) {
   const char* p = token.data();
@@ -162,7 +167,11 @@ DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& 
                                 const PreparedTolerance& tolerance) {
   DecimalDecision decision;
   if (DecideFast(output, answer, tolerance, decision)) return decision;
-  return DecideExactly(output, answer, tolerance.tolerance);
+  if (decimal_internal::IsLongPair(output, answer) &&
+      decimal_internal::DecideLong(output, answer, tolerance.tolerance, decision)) {
+    return decision;
+  }
+  return decimal_internal::DecideExactly(output, answer, tolerance.tolerance);
 }
 
 DecimalDecision CompareDecimals(const DecimalParts& output, const DecimalParts& answer,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "library/numbers/decimal.h"
+#include "library/numbers/long_decimal.h"
 
 namespace realcheck {
 namespace decimal_internal {
@@ -197,10 +198,11 @@ AllowedRuns ReadAllowed(const DecimalParts& answer, const DecimalTolerance& tole
   return allowed;
 }
 
-std::string AllowedTextOf(const AllowedRuns& allowed, size_t max_bytes, bool positional) {
+std::string AllowedTextOf(const Runs& runs, bool negative, const ExponentMap& map, size_t max_bytes,
+                          bool positional) {
   std::string text;
-  if (allowed.negative) text += '-';
-  text += FormatRuns(allowed.runs, allowed.set.Map(), max_bytes - allowed.SignSize(), positional);
+  if (negative) text += '-';
+  text += FormatRuns(runs, map, max_bytes - (negative ? 1 : 0), positional);
   return CutText(std::move(text), max_bytes);
 }
 
@@ -209,6 +211,28 @@ bool Positional(const AllowedRuns& allowed, size_t max_bytes) {
 }
 
 }  // namespace
+
+DifferenceTexts TextsOfRuns(const Runs& difference, const ExponentMap& difference_map,
+                            const Runs& allowed, bool allowed_negative,
+                            const ExponentMap& allowed_map, size_t max_bytes) {
+  const size_t sign = allowed_negative ? 1 : 0;
+  const bool positional = Positional(difference, difference_map, max_bytes) &&
+                          Positional(allowed, allowed_map, max_bytes - sign);
+  DifferenceTexts texts;
+  texts.difference = FormatRuns(difference, difference_map, max_bytes, positional);
+  texts.allowed = AllowedTextOf(allowed, allowed_negative, allowed_map, max_bytes, positional);
+  return texts;
+}
+
+DifferenceTexts ExactTexts(const DecimalParts& output, const DecimalParts& answer,
+                           const DecimalTolerance& tolerance, ToleranceKind kind,
+                           size_t max_bytes) {
+  const ExactSet set = ReadPair(output, answer);
+  const Runs runs = DifferenceRuns(set.Value(kOutput), set.Value(kAnswer), set.Map());
+  const AllowedRuns allowed = ReadAllowed(answer, tolerance, kind);
+  return TextsOfRuns(runs, set.Map(), allowed.runs, allowed.negative, allowed.set.Map(), max_bytes);
+}
+
 }  // namespace decimal_internal
 
 std::string DifferenceText(const DecimalParts& output, const DecimalParts& answer,
@@ -225,23 +249,19 @@ std::string AllowedText(const DecimalParts& answer, const DecimalTolerance& tole
                         ToleranceKind kind, size_t max_bytes) {
   namespace exact = decimal_internal;
   const exact::AllowedRuns allowed = exact::ReadAllowed(answer, tolerance, kind);
-  return exact::AllowedTextOf(allowed, max_bytes, exact::Positional(allowed, max_bytes));
+  return exact::AllowedTextOf(allowed.runs, allowed.negative, allowed.set.Map(), max_bytes,
+                              exact::Positional(allowed, max_bytes));
 }
 
 DifferenceTexts DifferenceAndAllowedTexts(const DecimalParts& output, const DecimalParts& answer,
                                           const DecimalTolerance& tolerance, ToleranceKind kind,
                                           size_t max_bytes) {
-  namespace exact = decimal_internal;
-  const exact::ExactSet set = exact::ReadPair(output, answer);
-  const exact::Runs runs =
-      exact::DifferenceRuns(set.Value(exact::kOutput), set.Value(exact::kAnswer), set.Map());
-  const exact::AllowedRuns allowed = exact::ReadAllowed(answer, tolerance, kind);
-  const bool positional =
-      exact::Positional(runs, set.Map(), max_bytes) && exact::Positional(allowed, max_bytes);
   DifferenceTexts texts;
-  texts.difference = exact::FormatRuns(runs, set.Map(), max_bytes, positional);
-  texts.allowed = exact::AllowedTextOf(allowed, max_bytes, positional);
-  return texts;
+  if (decimal_internal::IsLongPair(output, answer) &&
+      decimal_internal::LongTexts(output, answer, tolerance, kind, max_bytes, texts)) {
+    return texts;
+  }
+  return decimal_internal::ExactTexts(output, answer, tolerance, kind, max_bytes);
 }
 
 }  // namespace realcheck

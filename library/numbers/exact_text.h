@@ -49,6 +49,12 @@ Runs RunsOf(const Exact& value);
 // |s - a| as runs of digits.
 Runs DifferenceRuns(const Exact& s, const Exact& a, const ExponentMap& map);
 
+// DifferenceAndAllowedTexts from the runs of the difference and of the allowed difference, the
+// latter's sign apart. They read no digit past the first max(19, max_bytes) of either.
+DifferenceTexts TextsOfRuns(const Runs& difference, const ExponentMap& difference_map,
+                            const Runs& allowed, bool allowed_negative,
+                            const ExponentMap& allowed_map, size_t max_bytes);
+
 }  // namespace realcheck::decimal_internal
 
 #endif  // REALCHECK_LIBRARY_NUMBERS_EXACT_TEXT_H_
