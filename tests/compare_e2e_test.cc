@@ -389,6 +389,9 @@ std::vector<CompareRun> ProtocolRuns() {
                 {"float_tolerance"}),
       // The answer.
       JuryFails("MissingAnswer", no_answer, {}, {"ans.txt"}),
+      // A failure before the comparison ran names the arguments too.
+      JuryFails("MissingAnswerNamesTheArguments", no_answer, {"float_tolerance", "1e-6"},
+                {"ans.txt: there is no such file.\nArguments: float_tolerance 1e-6\n"}),
       PosixOnly(JuryFails(
           "AnswerIsFolder",
           {File("in.txt", "3\n"), Folder("ans.txt"), File("out.txt", "1\n"), Folder("fb")}, {},
@@ -680,7 +683,7 @@ std::vector<CmsRun> CmsRuns() {
        kFailure,
        "",
        "",
-       "ans.txt"},
+       "ans.txt: there is no such file. | Built-in arguments: float_tolerance 1e-6"},
       {"MissingContestantOutput",
        tolerance,
        {File("ans.txt", "1\n")},
@@ -688,7 +691,7 @@ std::vector<CmsRun> CmsRuns() {
        0,
        "0.0\n",
        "translate:wrong",
-       "out.txt"},
+       "out.txt does not exist. | Built-in arguments: float_tolerance 1e-6"},
       {"WhatCmsRefusesIsShownSafely",
        {},
        entries("x\n", "\xc2\xb0\x01\x7f\xc2\x85\xff\n"),

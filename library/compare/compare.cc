@@ -131,19 +131,6 @@ const char* ToleranceName(ToleranceKind kind) {
   return kind == ToleranceKind::kAbsolute ? "absolute" : "relative";
 }
 
-// The message's last line: the arguments the comparison ran with, as they were given, so that a
-// missing or mistyped tolerance shows. Every argument is a name or a number of the grammar: ASCII
-// that needs no escape. A list too long for a line is cut, as a token is.
-std::string ArgumentsLine(const CompareOptions& options) {
-  constexpr size_t kShownArgumentBytes = 1000;
-  const std::string& given = options.given;
-  const std::string label = options.given_label + ": ";
-  if (given.empty()) return label + "none\n";
-  if (given.size() <= kShownArgumentBytes) return label + given + "\n";
-  return label + given.substr(0, kShownArgumentBytes) + "... (cut: " + Number(given.size()) +
-         " bytes in all)\n";
-}
-
 // The pictures' points: one per numeric pair until kPlotPoints, then neighbours merged pairwise
 // and each point made to hold twice as many pairs.
 class PlotBins {
@@ -764,6 +751,19 @@ CompareResult Comparison::Run() {
 }
 
 }  // namespace
+
+// The message's last line: the arguments the comparison ran with, as they were given, so that a
+// missing or mistyped tolerance shows. Every argument is a name or a number of the grammar: ASCII
+// that needs no escape. A list too long for a line is cut, as a token is.
+std::string ArgumentsLine(const CompareOptions& options) {
+  constexpr size_t kShownArgumentBytes = 1000;
+  const std::string& given = options.given;
+  const std::string label = options.given_label + ": ";
+  if (given.empty()) return label + "none\n";
+  if (given.size() <= kShownArgumentBytes) return label + given + "\n";
+  return label + given.substr(0, kShownArgumentBytes) + "... (cut: " + Number(given.size()) +
+         " bytes in all)\n";
+}
 
 CompareResult Compare(ByteSource& answer, ByteSource& output, const CompareOptions& options,
                       std::string_view answer_name, std::string_view output_name) {

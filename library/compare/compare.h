@@ -28,6 +28,9 @@ struct CompareOptions {
   std::string given_label = "Arguments";
 };
 
+// The message's last line: the arguments, as they were given, or that there were none.
+std::string ArgumentsLine(const CompareOptions& options);
+
 // Reads the arguments that follow the feedback folder, in any order. False, with `error` an
 // English sentence that names the argument, when they are not good.
 bool ParseCompareArguments(const std::vector<std::string_view>& arguments, CompareOptions& options,

@@ -96,6 +96,12 @@ std::string OpenFailureSentence(std::string_view what, const std::string& name,
   return sentence + ".";
 }
 
+// A report made before the comparison ran ends as the comparison's own do: with the arguments.
+CompareReport WithArguments(CompareReport report, const compare::CompareOptions& options) {
+  report.message += compare::ArgumentsLine(options);
+  return report;
+}
+
 CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
                        const compare::CompareOptions& options) {
   FileSource answer_source(answer);
@@ -121,8 +127,8 @@ CompareReport Compared(platform::FileHandle answer, platform::FileHandle output,
   // The input file plays no part in the comparison: it is never opened.
   const platform::OpenedFile answer = platform::OpenForReading(platform::NativeArgument(2));
   if (answer.failure != platform::OpenFailure::kNone) {
-    CarryOutCompareValidator(
-        JuryFailure(OpenFailureSentence("the answer file", ArgumentName(2), answer)));
+    CarryOutCompareValidator(WithArguments(
+        JuryFailure(OpenFailureSentence("the answer file", ArgumentName(2), answer)), options));
   }
   CarryOutCompareValidator(Compared(answer.handle, platform::StandardInputFile(), options));
 }
@@ -201,28 +207,29 @@ void RunCmsOption(const std::vector<std::string>& built_in) {
   if (!ReadOptions(built_in, options, error)) {
     CarryOutCompareCms(JuryFailure("the built-in arguments are not good: " + error));
   }
+  // The administrators cannot see the checker's arguments: the message's last line names them
+  // as built in, with each ε.
+  const std::string epsilons = EpsilonsOf(built_in);
+  options.given_label = "Built-in arguments";
+  if (!epsilons.empty()) options.given += " (" + epsilons + ")";
   // The jury's file first: a missing answer fails the evaluation whatever the contestant did.
   const platform::OpenedFile answer = platform::OpenForReading(platform::NativeArgument(2));
   if (answer.failure != platform::OpenFailure::kNone) {
-    CarryOutCompareCms(
-        JuryFailure(OpenFailureSentence("the correct output", ArgumentName(2), answer)));
+    CarryOutCompareCms(WithArguments(
+        JuryFailure(OpenFailureSentence("the correct output", ArgumentName(2), answer)), options));
   }
   const platform::OpenedFile output = platform::OpenForReading(platform::NativeArgument(3));
   if (output.failure == platform::OpenFailure::kMissing) {
     CompareReport missing;
     missing.outcome = compare::CompareOutcome::kRejected;
     missing.message = "Rejected: the contestant's output " + ArgumentName(3) + " does not exist.\n";
-    CarryOutCompareCms(missing);
+    CarryOutCompareCms(WithArguments(missing, options));
   }
   if (output.failure != platform::OpenFailure::kNone) {
-    CarryOutCompareCms(
-        JuryFailure(OpenFailureSentence("the contestant's output", ArgumentName(3), output)));
+    CarryOutCompareCms(WithArguments(
+        JuryFailure(OpenFailureSentence("the contestant's output", ArgumentName(3), output)),
+        options));
   }
-  // The administrators cannot see the checker's arguments: the message's last line names them
-  // as built in, with each ε.
-  const std::string epsilons = EpsilonsOf(built_in);
-  options.given_label = "Built-in arguments";
-  if (!epsilons.empty()) options.given += " (" + epsilons + ")";
   CarryOutCompareCms(Compared(answer.handle, output.handle, options));
 }
 
