@@ -310,6 +310,9 @@ TEST_P(FeedbackWriteTest, Reason) {
 #ifdef REALCHECK_SANITIZED_PROGRAMS
   if (row.open_files) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
 #endif
+#ifdef REALCHECK_PROFILED_PROGRAMS
+  if (row.open_files || row.file_size) GTEST_SKIP() << "the coverage profile is written at the end";
+#endif
   TempDir dir("write-failure");
   ASSERT_TRUE(dir.ok());
   std::set<std::string> expected;
