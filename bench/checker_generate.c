@@ -1,7 +1,7 @@
 /* The integer workload of bench/checker_run.sh, the same bytes on every run (a fixed generator):
      checker_generate COUNT INPUT ANSWER OUTPUT
-   writes COUNT to INPUT, and COUNT integers spread evenly over the 64-bit range (nearly all of 18 or 19 digits), one a line, to
-   both ANSWER and OUTPUT. */
+   writes COUNT to INPUT, and COUNT integers spread evenly over the 64-bit range (nearly all of 18
+   or 19 digits), one a line, to both ANSWER and OUTPUT. */
 #include <inttypes.h>
 #include <stdint.h>
 #include <stdio.h>
