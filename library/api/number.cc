@@ -5,6 +5,7 @@
 
 #include "library/api/number_build.h"
 #include "library/numbers/decimal.h"
+#include "library/numbers/decimal_digits.h"
 #include "library/numbers/number_text.h"
 #include "realcheck/checker.h"
 
@@ -157,7 +158,8 @@ constexpr WidePowers kWidePowers;
 
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
 // scaled to the other's when that fits; when it would not, it is the greater.
-int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
+REALCHECK_DECIMAL_INLINE int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b,
+                                         int64_t b_exponent) {
   if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
   if (a_exponent > b_exponent) {
     const int64_t shift = a_exponent - b_exponent;

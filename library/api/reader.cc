@@ -115,7 +115,7 @@ Place Reader::Here() const {
   return here;
 }
 
-size_t Reader::FindSpace(size_t from) const {
+REALCHECK_DECIMAL_INLINE size_t Reader::FindSpace(size_t from) const {
   // A word at a time while eight bytes are left: its first byte below '!' is exact (a borrow
   // only reaches the bytes above it); a control byte that is not whitespace belongs to the token.
   constexpr uint64_t kOnes = 0x0101010101010101;
