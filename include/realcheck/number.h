@@ -50,6 +50,16 @@ class LimbVector {
     size_ = count;
   }
 
+  // The limbs of a value below 2^64 (three at most), written in place: no copy through another
+  // array, whose narrow stores a wide load would wait for.
+  void AssignSmall(uint64_t value) {
+    Release();
+    constexpr uint64_t kBase = 1000000000;
+    size_t count = 0;
+    for (; value != 0; value /= kBase) inline_[count++] = static_cast<uint32_t>(value % kBase);
+    size_ = count;
+  }
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const uint32_t* data() const { return heap_ != nullptr ? heap_ : inline_; }
@@ -149,7 +159,14 @@ class Number {
   static Number FromParts(Parts parts);
   static Number FromMagnitude(bool negative, uint64_t magnitude);
   // A value whose coefficient has no trailing zero (or is zero), made without the heap.
-  static Number FromSmall(bool negative, int64_t exponent, uint64_t coefficient);
+  static Number FromSmall(bool negative, int64_t exponent, uint64_t coefficient) {
+    Number number;
+    if (coefficient == 0) return number;
+    number.negative_ = negative;
+    number.exponent_ = exponent;
+    number.limbs_.AssignSmall(coefficient);
+    return number;
+  }
   template <typename Integer>
   static Number FromInteger(Integer value) {
     if constexpr (std::is_signed_v<Integer>) {

@@ -5,6 +5,7 @@
 
 #include "library/api/number_build.h"
 #include "library/numbers/decimal.h"
+#include "library/numbers/decimal_digits.h"
 #include "library/numbers/number_text.h"
 #include "realcheck/checker.h"
 
@@ -140,18 +141,34 @@ bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
   return true;
 }
 
-// a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
-// scaled down to the other's while it fits; once it would not, it is the greater.
-int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b, int64_t b_exponent) {
-  if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
-  const Wide128 limit = ~Wide128{0} / 10;
-  for (; a_exponent > b_exponent; --a_exponent) {
-    if (a > limit) return 1;
-    a *= 10;
+// 10^k for k from 0 to 38, and the largest value whose product with it fits 128 bits.
+struct WidePowers {
+  Wide128 power[39];
+  Wide128 limit[39];
+  constexpr WidePowers() : power(), limit() {
+    Wide128 p = 1;
+    for (int k = 0; k < 39; ++k) {
+      power[k] = p;
+      limit[k] = ~Wide128{0} / p;
+      if (k < 38) p *= 10;
+    }
   }
-  for (; b_exponent > a_exponent; --b_exponent) {
-    if (b > limit) return -1;
-    b *= 10;
+};
+constexpr WidePowers kWidePowers;
+
+// a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
+// scaled to the other's when that fits; when it would not, it is the greater.
+REALCHECK_DECIMAL_INLINE int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b,
+                                         int64_t b_exponent) {
+  if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
+  if (a_exponent > b_exponent) {
+    const int64_t shift = a_exponent - b_exponent;
+    if (shift > 38 || a > kWidePowers.limit[shift]) return 1;
+    a *= kWidePowers.power[shift];
+  } else if (b_exponent > a_exponent) {
+    const int64_t shift = b_exponent - a_exponent;
+    if (shift > 38 || b > kWidePowers.limit[shift]) return -1;
+    b *= kWidePowers.power[shift];
   }
   return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -187,20 +204,6 @@ Number Number::FromMagnitude(bool negative, uint64_t magnitude) {
     ++exponent;
   }
   return FromSmall(negative, exponent, magnitude);
-}
-
-Number Number::FromSmall(bool negative, int64_t exponent, uint64_t coefficient) {
-  Number number;
-  if (coefficient == 0) return number;
-  uint32_t limbs[3];
-  size_t count = 0;
-  for (; coefficient != 0; coefficient /= kBase) {
-    limbs[count++] = static_cast<uint32_t>(coefficient % kBase);
-  }
-  number.negative_ = negative;
-  number.exponent_ = exponent;
-  number.limbs_.Assign(limbs, count);
-  return number;
 }
 
 Number::Number(std::string_view text) {
@@ -542,7 +545,7 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
               CompareWide(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
              (tolerance.relative &&
               CompareWide(difference, low, Wide128{relative} * x,
-                            tolerance.relative->exponent() + expected.exponent()) <= 0);
+                          tolerance.relative->exponent() + expected.exponent()) <= 0);
   }
   return true;
 }

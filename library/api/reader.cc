@@ -4,6 +4,8 @@
 
 #include "library/api/number_build.h"
 #include "library/compare/shown_text.h"
+#include "library/numbers/decimal_digits.h"
+#include "library/numbers/words.h"
 
 namespace realcheck::checker::detail {
 
@@ -113,6 +115,42 @@ Place Reader::Here() const {
   return here;
 }
 
+REALCHECK_DECIMAL_INLINE size_t Reader::FindSpace(size_t from) const {
+  // A word at a time while eight bytes are left: its first byte below '!' is exact (a borrow
+  // only reaches the bytes above it); a control byte that is not whitespace belongs to the token.
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x8080808080808080;
+  if (size_ - from >= 16) {
+    // Most tokens are shorter than 16 bytes: two words, and one choice between them.
+    const uint64_t first = LoadEight(buffer_ + from);
+    const uint64_t second = LoadEight(buffer_ + from + 8);
+    const uint64_t low_first = (first - 0x21 * kOnes) & ~first & kTops;
+    const uint64_t low_second = (second - 0x21 * kOnes) & ~second & kTops;
+    if ((low_first | low_second) != 0) {
+      const size_t at =
+          from + (low_first != 0 ? static_cast<size_t>(CountTrailingZeros(low_first)) / 8
+                                 : 8 + static_cast<size_t>(CountTrailingZeros(low_second)) / 8);
+      if (IsSpace(static_cast<uint8_t>(buffer_[at]))) return at;
+      from = at + 1;
+    } else {
+      from += 16;
+    }
+  }
+  while (size_ - from >= 8) {
+    const uint64_t word = LoadEight(buffer_ + from);
+    const uint64_t low = (word - 0x21 * kOnes) & ~word & kTops;
+    if (low == 0) {
+      from += 8;
+      continue;
+    }
+    from += static_cast<size_t>(CountTrailingZeros(low)) / 8;
+    if (IsSpace(static_cast<uint8_t>(buffer_[from]))) return from;
+    ++from;
+  }
+  while (from != size_ && !IsSpace(static_cast<uint8_t>(buffer_[from]))) ++from;
+  return from;
+}
+
 std::string Reader::Glimpse(size_t count) {
   std::string bytes;
   // Only what the chunk holds from here, which is enough for a message but for a token that a
@@ -146,8 +184,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     FaultAt(FaultKind::kFormat, place_, std::string(what) + " expected, found the end of the file");
   }
   // Most tokens end inside the chunk they start in.
-  size_t end = pos_;
-  while (end != size_ && !IsSpace(static_cast<uint8_t>(buffer_[end]))) ++end;
+  size_t end = FindSpace(pos_);
   const size_t limit = limits_.max_token_bytes;
   if (end != size_ || from_memory_) {
     const std::string_view token(buffer_ + pos_, end - pos_);
@@ -215,17 +252,16 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
     const bool negative = buffer_[i] == '-';
     if (negative || buffer_[i] == '+') ++i;
     const size_t first_digit = i;
+    // Eight digits a step; up to 19 of them (10^19 - 1 < 2^64) are exact, more (leading zeros,
+    // say) go the general way.
     uint64_t value = 0;
-    size_t significant = 0;
-    for (; i != size_; ++i) {
-      const auto digit = static_cast<unsigned>(static_cast<uint8_t>(buffer_[i])) - '0';
-      if (digit > 9) break;
-      if ((significant != 0 || digit != 0) && ++significant <= 19) value = value * 10 + digit;
-    }
+    const char* const chunk = buffer_;
+    i = static_cast<size_t>(
+        decimal_internal::TokenWords(chunk, chunk + size_).ReadDigits(chunk + i, value) - chunk);
     const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
     const uint64_t limit = uint64_t{1} << 63;
-    if (ends_here && i != first_digit && i - pos_ <= limits_.max_token_bytes && significant <= 19 &&
-        (negative ? value <= limit : value < limit)) {
+    if (ends_here && i != first_digit && i - first_digit <= 19 &&
+        i - pos_ <= limits_.max_token_bytes && (negative ? value <= limit : value < limit)) {
       const int64_t result =
           negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
       if (result >= min && result <= max) {
@@ -236,6 +272,10 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
       }
     }
   }
+  return ReadIntGenerally(min, max);
+}
+
+int64_t Reader::ReadIntGenerally(int64_t min, int64_t max) {
   const std::string_view token = NextToken("an integer");
   // One pass that checks the digits and reads the magnitude into 64 bits (10^19 - 1 < 2^64);
   // past 19 significant digits nothing fits, and nothing more is read into it.
@@ -306,7 +346,35 @@ bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
 }
 
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
-  // Most reals lie whole in the chunk with no exponent: read in the pass that finds their end.
+  // Most reals are short tokens whole in the chunk with no exponent: their end found and their
+  // digits read a word at a time, the number made in place. Anything else takes the ways below.
+  ShortDecimal here;
+  size_t end = 0;
+  if (grammar == Grammar::kPackage && min == nullptr && max == nullptr) {
+    SkipSpace();
+    end = FindSpace(pos_);
+    if ((end != size_ || from_memory_) && end - pos_ <= limits_.max_token_bytes &&
+        ParseShortDecimal(std::string_view(buffer_ + pos_, end - pos_), here)) {
+      uint64_t coefficient = here.coefficient;
+      int64_t exponent = here.exponent;
+      while (coefficient != 0 && coefficient % 10 == 0) {
+        coefficient /= 10;
+        ++exponent;
+      }
+      // At most 19 digits: their first one's power of ten lies in [exponent, exponent + 18].
+      if (coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
+                               exponent + 18 <= limits_.max_exponent)) {
+        ++tokens_;
+        place_ = Here();
+        pos_ = end;
+        return Number::FromSmall(here.negative, exponent, coefficient);
+      }
+    }
+  }
+  return ReadRealGenerally(min, max, grammar);
+}
+
+Number Reader::ReadRealGenerally(const Number* min, const Number* max, Grammar grammar) {
   ShortDecimal here;
   size_t end = 0;
   if (grammar == Grammar::kPackage && min == nullptr && max == nullptr &&

@@ -72,6 +72,8 @@ class Reader {
   bool Refill();
   void SkipSpace();
   Place Here() const;
+  // The first whitespace byte of the chunk from `from` on, or the chunk's end.
+  size_t FindSpace(size_t from) const;
   // The next token's first bytes, for showing: at most `count` bytes, not consumed past them.
   std::string Glimpse(size_t count);
   std::string Found();  // "the end of the file", or the next bytes quoted
@@ -79,6 +81,17 @@ class Reader {
   // digits, lying whole in the chunk from the next token on: read without taking it (`end` is
   // where it ends); false for anything else.
   bool ShortRealHere(ShortDecimal& number, size_t& end);
+  // The reads past their one-pass forms, out of line so that those stay small.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  int64_t
+  ReadIntGenerally(int64_t min, int64_t max);
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  Number
+  ReadRealGenerally(const Number* min, const Number* max, Grammar grammar);
 
   Source source_;
   Role role_;

@@ -300,6 +300,50 @@ TEST(NumberSweep, ShortPathsAgreeAcrossTheirEdges) {
   }
 }
 
+// Within's 128-bit path scales the difference or the allowed one to the other's exponent by a
+// power of ten from a table, up to 10^38, and decides at once when the scaled side would leave
+// 128 bits: tolerances 0 to 45 places from the difference either way, with coefficients up to
+// 19 digits, must give the oracle's answer.
+TEST(NumberSweep, WithinScalesAcrossTheWideEdges) {
+  const uint64_t seed = support::SeedFromEnvironment(0x5CA1E);
+  support::Random random(seed);
+  const auto digits = [&](int count) {
+    std::string text(1, static_cast<char>('1' + random.Below(9)));
+    for (int i = 1; i < count; ++i) {
+      text += random.Below(2) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
+    }
+    return text;
+  };
+  for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
+    const int exponent = random.Int(-25, 25);
+    const std::string a_text = (random.Below(2) == 0 ? "-" : "") + digits(random.Int(1, 18)) + "e" +
+                               std::to_string(exponent);
+    // Near a, often: a difference of a few digits against coefficients of up to 18.
+    const OracleNumber a = O(a_text);
+    const bool near = random.Below(4) != 0;
+    const std::string far_text =
+        digits(random.Int(1, 18)) + "e" + std::to_string(exponent + random.Int(-19, 19));
+    const std::string offset_text = (random.Below(2) == 0 ? "-" : "") + digits(random.Int(1, 4)) +
+                                    "e" + std::to_string(exponent - random.Int(0, 2));
+    const OracleNumber b = near ? support::Sum(a, O(offset_text)) : O(far_text);
+    const std::string b_text = support::OracleToken(b);
+    const std::string epsilon_text =
+        digits(random.Int(1, 19)) + "e" + std::to_string(exponent + random.Int(-45, 45));
+    const OracleNumber epsilon = O(epsilon_text);
+    const std::string context = "seed " + support::SeedText(seed) + ", " + a_text + " and " +
+                                b_text + " with " + epsilon_text;
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Absolute(N(epsilon_text))),
+              support::OracleCompare(a, b, &epsilon, nullptr).accepted)
+        << context << ", absolute";
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Relative(N(epsilon_text))),
+              support::OracleCompare(a, b, nullptr, &epsilon).accepted)
+        << context << ", relative";
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::AbsoluteOrRelative(N(epsilon_text))),
+              support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
+        << context << ", either";
+  }
+}
+
 TEST(NumberFromIntegers, EveryIntegralTypeExactly) {
   EXPECT_EQ(Number(0).Text(), "0");
   EXPECT_EQ(Number(-7).Text(), "-7");

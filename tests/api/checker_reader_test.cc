@@ -488,5 +488,185 @@ std::vector<size_t> Leads() {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ChunkEdges, ::testing::ValuesIn(Leads()));
 
+// The one-pass reads against the plain reads of the same streams: ReadInt against ReadInteger
+// with the same bounds as numbers, ReadReal against ReadReal with bounds beyond every limit (which
+// takes the general way), ReadWord against the test's own split. Random tokens of every length
+// up to past two words, numbers far beyond 64 bits, the limits set low, tokens holding control
+// bytes and bytes above 127, each stream read from memory and from a file whose first chunk ends
+// at every place of the tokens around it: the values, the places and the verdict with its
+// message must be the same.
+enum class Sweep : uint8_t { kInts, kReals, kWords };
+
+struct FastRow {
+  const char* name;
+  Sweep sweep;
+  std::string_view pieces;  // what a token's body is made of
+  std::string_view junk;    // bytes put into one token in eight
+  int max_length;           // of a token's body
+  checker::Limits limits;
+  int64_t min = INT64_MIN;
+  int64_t max = INT64_MAX;
+};
+
+checker::Limits LimitsOf(size_t token_bytes, size_t digits, int64_t exponent) {
+  checker::Limits limits;
+  limits.max_token_bytes = token_bytes;
+  limits.max_digits = digits;
+  limits.max_exponent = exponent;
+  return limits;
+}
+
+constexpr char kWordBytes[] = "ab\x01\x1f\x7f\x80\xff!~\0z";
+constexpr std::string_view kDigits = "00000123456789";
+const checker::Limits kDefault;
+const FastRow kFastRows[] = {
+    {"ints", Sweep::kInts, kDigits, "", 24, kDefault},
+    {"ints_of_19_and_20_digits", Sweep::kInts, "999999999999999990000000123456789", "", 21,
+     kDefault},
+    {"ints_in_a_range", Sweep::kInts, kDigits, "", 13, kDefault, -1000, 99999999999},
+    {"ints_short_tokens", Sweep::kInts, kDigits, "", 14, LimitsOf(9, 1000, 1000)},
+    {"ints_among_junk", Sweep::kInts, kDigits, "+-.e\x01\x80x", 20, kDefault},
+    {"reals", Sweep::kReals, kDigits, "", 24, kDefault},
+    {"reals_few_digits", Sweep::kReals, kDigits, "", 12, LimitsOf(1 << 20, 5, 1000)},
+    {"reals_small_exponents", Sweep::kReals, kDigits, "", 12, LimitsOf(1 << 20, 1000, 3)},
+    {"reals_exponents_at_17", Sweep::kReals, "000000000000123456789", "", 24,
+     LimitsOf(1 << 20, 19, 17)},
+    {"reals_of_18_digits_at_most", Sweep::kReals, "000000123456789", "", 24,
+     LimitsOf(1 << 20, 18, 1000)},
+    {"reals_short_tokens", Sweep::kReals, kDigits, "", 14, LimitsOf(10, 1000, 1000)},
+    {"reals_among_junk", Sweep::kReals, kDigits, ".+-eE\x01\x80", 20, kDefault},
+    {"words", Sweep::kWords, std::string_view(kWordBytes, sizeof(kWordBytes) - 1), "", 40,
+     kDefault},
+};
+
+// A token of the row: numbers mostly well formed (a sign in one in three, a point in a real),
+// with a junk byte somewhere in one in eight.
+std::string FastToken(const FastRow& row, support::Random& random) {
+  std::string token;
+  const int length = random.Int(1, row.max_length);
+  for (int k = 0; k < length; ++k) token += random.Pick(row.pieces);
+  if (row.sweep == Sweep::kReals && random.Below(4) != 0) {
+    token.insert(random.Below(token.size() + 1), 1, '.');
+  }
+  if (row.sweep != Sweep::kWords && random.OneIn(3)) token.insert(0, 1, random.Pick("+-"));
+  if (!row.junk.empty() && random.OneIn(8)) {
+    token.insert(random.Below(token.size() + 1), 1, random.Pick(row.junk));
+  }
+  return token;
+}
+
+const FastRow* fast_row = nullptr;
+bool fast_plain = false;  // the plain reads instead of the one-pass ones
+std::vector<std::string> fast_values;
+
+Verdict SweepsTheOutput(checker::Files& files) {
+  checker::Source& source = files.output;
+  source.SetLimits(fast_row->limits);
+  // Beyond every value a read accepts under any limit, so that no bound is ever met.
+  const Number far = Number(10) * Number("1e1000") * Number("1e1000");
+  while (source.HasToken()) {
+    std::string value;
+    switch (fast_row->sweep) {
+      case Sweep::kInts:
+        value = fast_plain ? source.ReadInteger(fast_row->min, fast_row->max).Text()
+                           : std::to_string(source.ReadInt(fast_row->min, fast_row->max));
+        break;
+      case Sweep::kReals:
+        value = (fast_plain ? source.ReadReal(-far, far) : source.ReadReal()).Text();
+        break;
+      case Sweep::kWords:
+        value = source.ReadWord();
+        break;
+    }
+    const checker::Place& place = source.place();
+    fast_values.push_back(value + " @" + std::to_string(place.line) + ":" +
+                          std::to_string(place.column) + ":" + std::to_string(place.token));
+  }
+  return checker::Accepted();
+}
+
+struct SweepResult {
+  Verdict::Kind kind;
+  std::string message;
+  std::vector<std::string> values;
+};
+
+SweepResult SweepOnce(Reader& output, bool plain) {
+  Reader input(Role::kInput, "input");
+  Reader answer(Role::kAnswer, "answer");
+  input.AttachBytes({});
+  answer.AttachBytes({});
+  fast_plain = plain;
+  fast_values.clear();
+  const Outcome outcome = checker::detail::Judge(input, output, answer, SweepsTheOutput);
+  return {outcome.kind, outcome.message, fast_values};
+}
+
+class FastReads : public ::testing::TestWithParam<FastRow> {};
+
+TEST_P(FastReads, AgreeWithThePlainReads) {
+  fast_row = &GetParam();
+  support::Random random(0xFA57);
+  support::TempDir dir("checker_fast");
+  const std::string_view kSpaces = " \n\t\r\v\f";
+  for (int stream = 0; stream < 200 && !HasFailure(); ++stream) {
+    // Tokens from some bytes before the first chunk's end to past it.
+    const size_t lead = Reader::kChunkBytes - 1 - static_cast<size_t>(random.Below(48));
+    std::string bytes(lead, ' ');
+    std::vector<std::string> words;
+    while (bytes.size() < Reader::kChunkBytes + 256) {
+      const std::string token = FastToken(*fast_row, random);
+      bytes += token;
+      words.push_back(token);
+      bytes += random.Pick(kSpaces);
+      if (random.OneIn(4)) bytes += random.Pick(kSpaces);
+    }
+    Reader memory(Role::kOutput, "output");
+    memory.AttachBytes(bytes);
+    const SweepResult expected = SweepOnce(memory, true);
+    if (fast_row->sweep == Sweep::kWords) {
+      ASSERT_EQ(expected.kind, Verdict::Kind::kAccepted) << expected.message;
+      ASSERT_EQ(expected.values.size(), words.size());
+      for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(expected.values[i].substr(0, expected.values[i].rfind(" @")), words[i]) << i;
+      }
+    }
+    ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
+    // Each read from a file against the plain reads of the same file: a token longer than the
+    // limit is shown as far as the reader kept it, which a chunk's end may cut.
+    SweepResult plain_from_file;
+    for (const bool plain : {true, false}) {
+      for (const bool from_file : {false, true}) {
+        if (plain && !from_file) continue;  // the reference itself
+        Reader output(Role::kOutput, "output");
+        if (from_file) {
+          const platform::OpenedFile opened =
+              platform::OpenForReading(dir.Path("output.txt").c_str());
+          ASSERT_NE(opened.handle, platform::kNoFile);
+          output.Attach(opened.handle);
+        } else {
+          output.AttachBytes(bytes);
+        }
+        const SweepResult got = SweepOnce(output, plain);
+        if (plain) plain_from_file = got;
+        const SweepResult& want = from_file ? plain_from_file : expected;
+        const std::string what = std::string(plain ? "plain" : "one-pass") +
+                                 (from_file ? " from a file" : " from memory") + ", lead " +
+                                 std::to_string(lead);
+        EXPECT_EQ(got.kind, want.kind) << what;
+        EXPECT_EQ(got.message, want.message) << what;
+        EXPECT_EQ(got.values, want.values) << what;
+        if (want.message.find("longer than") == std::string::npos) {
+          EXPECT_EQ(got.message, expected.message) << what;
+          EXPECT_EQ(got.values, expected.values) << what;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FastReads, ::testing::ValuesIn(kFastRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace realcheck
