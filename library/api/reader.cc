@@ -1,5 +1,6 @@
 #include "library/api/reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "library/api/number_build.h"
@@ -19,8 +20,10 @@ std::string QuotedToken(std::string_view bytes) {
 
 // A token cut at the limit: its first bytes, and that it is longer than the limit.
 std::string CutToken(std::string_view bytes, size_t limit) {
+  // A file's reader keeps one byte past the limit, and so is shown from memory too.
   std::string text;
-  compare::AppendQuoted(text, bytes.substr(0, compare::kShownBytes + 1), limit, true);
+  compare::AppendQuoted(text, bytes.substr(0, std::min(limit, compare::kShownBytes) + 1), limit,
+                        true);
   return text;
 }
 

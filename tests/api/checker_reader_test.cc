@@ -632,8 +632,8 @@ TEST_P(FastReads, AgreeWithThePlainReads) {
       }
     }
     ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
-    // Each read from a file against the plain reads of the same file: a token longer than the
-    // limit is shown as far as the reader kept it, which a chunk's end may cut.
+    // Each read from a file against the plain reads of the same file, and every one against
+    // the same bytes from memory.
     SweepResult plain_from_file;
     for (const bool plain : {true, false}) {
       for (const bool from_file : {false, true}) {
@@ -656,10 +656,8 @@ TEST_P(FastReads, AgreeWithThePlainReads) {
         EXPECT_EQ(got.kind, want.kind) << what;
         EXPECT_EQ(got.message, want.message) << what;
         EXPECT_EQ(got.values, want.values) << what;
-        if (want.message.find("longer than") == std::string::npos) {
-          EXPECT_EQ(got.message, expected.message) << what;
-          EXPECT_EQ(got.values, expected.values) << what;
-        }
+        EXPECT_EQ(got.message, expected.message) << what;
+        EXPECT_EQ(got.values, expected.values) << what;
       }
     }
   }
