@@ -27,8 +27,10 @@ namespace {
 constexpr size_t kPadding = 64;
 static_assert(kPadding >= kTokenRoom);  // a token in the chunk starts before its last byte
 constexpr size_t kWords = kChunkBytes / 64 + 2;
+#if REALCHECK_COMPARE_AVX2
 // Chunks of fewer blocks (4 KiB) are classified with SSE2, which asks the processor nothing.
 constexpr size_t kAvx2Blocks = 64;
+#endif
 
 inline unsigned BitCount(uint64_t bits) {
 #if defined(__GNUC__) && defined(__POPCNT__)
