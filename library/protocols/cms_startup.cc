@@ -27,11 +27,6 @@ constexpr std::string_view kCmsHelp =
     "standard error; exit status 4 is a failure on the jury's side.\n";
 constexpr std::string_view kCmsVersion = "realcheck-cms " REALCHECK_VERSION "\n";
 
-[[noreturn]] void WriteCmsText(std::string_view text) {
-  platform::WriteStandardOutput(text.data(), text.size());
-  platform::EndProcess(0);
-}
-
 }  // namespace
 
 void StartUpCms(int argc, char** argv) {
@@ -41,8 +36,8 @@ void StartUpCms(int argc, char** argv) {
 
   // The task type that serves both batch and output-only tasks names which one it runs as; the
   // decision is the same for both.
-  if (platform::OnlyArgumentIs("--help")) WriteCmsText(kCmsHelp);
-  if (platform::OnlyArgumentIs("--version")) WriteCmsText(kCmsVersion);
+  if (platform::OnlyArgumentIs("--help")) platform::EndWithText(kCmsHelp);
+  if (platform::OnlyArgumentIs("--version")) platform::EndWithText(kCmsVersion);
   const int count = platform::ArgumentCount();
   const bool task_kind_named = count == 4 && (platform::ArgumentText(4) == ShortText("batch") ||
                                               platform::ArgumentText(4) == ShortText("outputonly"));

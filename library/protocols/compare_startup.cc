@@ -173,24 +173,20 @@ std::string BuiltInLine(const std::vector<std::string>& arguments) {
          (epsilons.empty() ? "" : " (" + epsilons + ")") + ".";
 }
 
-[[noreturn]] void WriteOut(const std::string& text) {
-  platform::WriteStandardOutput(text.data(), text.size());
-  platform::EndProcess(0);
-}
-
 // The checker's own options, each alone on its command line: CMS always passes three or four
 // file names.
 void RunCmsOption(const std::vector<std::string>& built_in) {
   if (platform::ArgumentCount() != 1) return;
   const std::string option = Argument(1);
-  if (option == kArguments) WriteOut(JoinedArguments(built_in) + "\n");
-  if (option == kVersion) WriteOut(std::string(kVersionLine));
+  if (option == kArguments) platform::EndWithText(JoinedArguments(built_in) + "\n");
+  if (option == kVersion) platform::EndWithText(std::string(kVersionLine));
   if (option == kHelp) {
-    WriteOut("Usage: " + std::string(kCmsCommandLine) + "\n" + std::string(kCmsOptions) +
-             "A CMS checker written by realcheck-compare " REALCHECK_VERSION
-             ", which compares as its\n"
-             "built-in arguments say; --arguments prints them.\n" +
-             BuiltInLine(built_in) + "\n");
+    platform::EndWithText("Usage: " + std::string(kCmsCommandLine) + "\n" +
+                          std::string(kCmsOptions) +
+                          "A CMS checker written by realcheck-compare " REALCHECK_VERSION
+                          ", which compares as its\n"
+                          "built-in arguments say; --arguments prints them.\n" +
+                          BuiltInLine(built_in) + "\n");
   }
 }
 
@@ -314,7 +310,7 @@ void RunCompare(int argc, char** argv) {
     if (first == kWriteCmsChecker) WriteCmsChecker();
     if (first == kHelp || first == kVersion) {
       if (platform::ArgumentCount() > 1) Refuse(first + " takes no other argument.");
-      WriteOut(std::string(first == kHelp ? kCompareUsage : kVersionLine));
+      platform::EndWithText(std::string(first == kHelp ? kCompareUsage : kVersionLine));
     }
     if (first.compare(0, 2, "--") == 0) {
       Refuse("unknown option " + ShownText(first, ShownForm::kConsole) + ".\n" +

@@ -27,11 +27,6 @@ constexpr std::string_view kValidatorHelp =
     "It takes no arguments after FEEDBACK_DIR: for other tolerances, see realcheck-compare.\n";
 constexpr std::string_view kValidatorVersion = "realcheck-validator " REALCHECK_VERSION "\n";
 
-[[noreturn]] void WriteValidatorText(std::string_view text) {
-  platform::WriteStandardOutput(text.data(), text.size());
-  platform::EndProcess(0);
-}
-
 }  // namespace
 
 ShortText StandardInputName() { return ShortText("<stdin>"); }
@@ -41,8 +36,8 @@ void StartUpValidator(int argc, char** argv) {
   platform::PrepareProcess();
   platform::InitArguments(argc, argv);
 
-  if (platform::OnlyArgumentIs("--help")) WriteValidatorText(kValidatorHelp);
-  if (platform::OnlyArgumentIs("--version")) WriteValidatorText(kValidatorVersion);
+  if (platform::OnlyArgumentIs("--help")) platform::EndWithText(kValidatorHelp);
+  if (platform::OnlyArgumentIs("--version")) platform::EndWithText(kValidatorVersion);
   const int count = platform::ArgumentCount();
   if (count < 3) {
     constexpr ShortText kParameters("<INPUT-FILE> <ANSWER-FILE> <FEEDBACK-DIR> < <OUTPUT-FILE>");
