@@ -5,7 +5,6 @@
 #include "library/platform/command_line.h"
 #include "library/platform/process.h"
 #include "library/protocols/classic_carrier.h"
-#include "library/protocols/compare_text.h"
 #include "library/text/code_page.h"
 #include "library/text/messages.h"
 #include "library/verdict.h"
@@ -55,14 +54,7 @@ void RunClassic(int argc, char** argv) {
   if (count == 4 && !platform::ArgumentIsEmpty(4)) {
     NameResultFile(platform::ArgumentText(4), platform::NativeArgument(4));
   }
-  RunFiles files;
-  files.input = platform::NativeArgument(1);
-  files.output = platform::NativeArgument(2);
-  files.answer = platform::NativeArgument(3);
-  files.input_name = ArgumentUtf8(files.input);
-  files.output_name = ArgumentUtf8(files.output);
-  files.answer_name = ArgumentUtf8(files.answer);
-  RunChecker(files, CarryOutClassic);
+  RunChecker(ArgumentFiles(1, 3, 2), CarryOutClassic);
 }
 
 }  // namespace realcheck::checker::detail

@@ -68,14 +68,7 @@ void RunCms(int argc, char** argv) {
     usage.message = "usage: INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [batch|outputonly]";
     Fail(usage);
   }
-  RunFiles files;
-  files.input = platform::NativeArgument(1);
-  files.answer = platform::NativeArgument(2);
-  files.output = platform::NativeArgument(3);
-  files.input_name = ArgumentUtf8(files.input);
-  files.answer_name = ArgumentUtf8(files.answer);
-  files.output_name = ArgumentUtf8(files.output);
-  RunChecker(files, CarryOutCms);
+  RunChecker(ArgumentFiles(1, 2, 3), CarryOutCms);
 }
 
 }  // namespace realcheck::checker::detail

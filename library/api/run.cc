@@ -1,9 +1,26 @@
 #include "library/api/run.h"
 
 #include "library/api/judge.h"
+#include "library/platform/command_line.h"
 #include "library/platform/files.h"
+#include "library/protocols/compare_text.h"
 
 namespace realcheck::checker::detail {
+
+RunFiles ArgumentFiles(int input, int answer, int output) {
+  RunFiles files;
+  files.input = platform::NativeArgument(input);
+  files.answer = platform::NativeArgument(answer);
+  files.input_name = ArgumentUtf8(files.input);
+  files.answer_name = ArgumentUtf8(files.answer);
+  if (output == 0) {
+    files.output_name = "standard input";
+  } else {
+    files.output = platform::NativeArgument(output);
+    files.output_name = ArgumentUtf8(files.output);
+  }
+  return files;
+}
 
 void RunChecker(const RunFiles& files, OutcomeCarrier carrier) {
   SetCarrier(carrier);

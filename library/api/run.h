@@ -21,6 +21,9 @@ struct RunFiles {
   std::string answer_name;
   std::string output_name;
 };
+// The files that the command line's arguments name, at these places; an output at 0 is standard
+// input.
+RunFiles ArgumentFiles(int input, int answer, int output);
 [[noreturn]] void RunChecker(const RunFiles& files, OutcomeCarrier carrier);
 
 }  // namespace realcheck::checker::detail

@@ -123,13 +123,7 @@ void RunValidator(int argc, char** argv, ScoreLayout layout) {
     unknown.message = "unknown argument " + ArgumentUtf8(platform::NativeArgument(4));
     CarryOutValidator(unknown);
   }
-  RunFiles files;
-  files.input = platform::NativeArgument(1);
-  files.answer = platform::NativeArgument(2);
-  files.input_name = ArgumentUtf8(files.input);
-  files.answer_name = ArgumentUtf8(files.answer);
-  files.output_name = "standard input";
-  RunChecker(files, CarryOutValidator);
+  RunChecker(ArgumentFiles(1, 2, 0), CarryOutValidator);
 }
 
 }  // namespace realcheck::checker::detail
