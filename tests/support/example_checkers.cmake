@@ -1,0 +1,15 @@
+# The checkers of examples/checkers that have cases, as realcheck_add_checker made them: not the
+# suites' own probes. The suites that run every example's checker take them from here.
+function(realcheck_example_checkers out)
+  set(found)
+  get_property(checkers GLOBAL PROPERTY realcheck_checkers)
+  foreach(checker IN LISTS checkers)
+    get_target_property(case_dirs ${checker} REALCHECK_CASE_DIRS)
+    get_target_property(source_dir ${checker} SOURCE_DIR)
+    string(FIND "${source_dir}" "${PROJECT_SOURCE_DIR}/examples/checkers/" at)
+    if(case_dirs AND at EQUAL 0)
+      list(APPEND found ${checker})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
