@@ -7,6 +7,7 @@
 #include "library/numbers/decimal.h"
 #include "library/numbers/decimal_digits.h"
 #include "library/numbers/number_text.h"
+#include "library/numbers/wide_powers.h"
 #include "realcheck/checker.h"
 
 namespace realcheck::checker {
@@ -130,7 +131,6 @@ bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The numbers contests print fit two limbs (below 10^18); their sums, differences and products
 // fit 128 bits, which decide them without a limb vector.
-__extension__ typedef unsigned __int128 Wide128;
 
 bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
   const detail::LimbVector& limbs = x.limbs();
@@ -141,24 +141,9 @@ bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
   return true;
 }
 
-// 10^k for k from 0 to 38, and the largest value whose product with it fits 128 bits.
-struct WidePowers {
-  Wide128 power[39];
-  Wide128 limit[39];
-  constexpr WidePowers() : power(), limit() {
-    Wide128 p = 1;
-    for (int k = 0; k < 39; ++k) {
-      power[k] = p;
-      limit[k] = ~Wide128{0} / p;
-      if (k < 38) p *= 10;
-    }
-  }
-};
-constexpr WidePowers kWidePowers;
-
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
 // scaled to the other's when that fits; when it would not, it is the greater.
-REALCHECK_DECIMAL_INLINE int CompareWide(Wide128 a, int64_t a_exponent, Wide128 b,
+REALCHECK_DECIMAL_INLINE int CompareWide(WideUint a, int64_t a_exponent, WideUint b,
                                          int64_t b_exponent) {
   if (a == 0 || b == 0) return a == b ? 0 : (a == 0 ? -1 : 1);
   if (a_exponent > b_exponent) {
@@ -526,9 +511,9 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
   if (gap > 19) return false;
   // Each below 10^18 * 10^19, their sum below 2^128.
-  const Wide128 v_scaled = Wide128{v} * kPowersOfTen64[value.exponent() - low];
-  const Wide128 x_scaled = Wide128{x} * kPowersOfTen64[expected.exponent() - low];
-  Wide128 difference = v_scaled + x_scaled;
+  const WideUint v_scaled = WideUint{v} * kPowersOfTen64[value.exponent() - low];
+  const WideUint x_scaled = WideUint{x} * kPowersOfTen64[expected.exponent() - low];
+  WideUint difference = v_scaled + x_scaled;
   if (value.IsNegative() == expected.IsNegative()) {
     difference = v_scaled > x_scaled ? v_scaled - x_scaled : x_scaled - v_scaled;
   }
@@ -544,7 +529,7 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
     within = (tolerance.absolute &&
               CompareWide(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
              (tolerance.relative &&
-              CompareWide(difference, low, Wide128{relative} * x,
+              CompareWide(difference, low, WideUint{relative} * x,
                           tolerance.relative->exponent() + expected.exponent()) <= 0);
   }
   return true;

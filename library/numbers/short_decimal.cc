@@ -10,6 +10,7 @@
 
 #include "library/numbers/closeness.h"
 #include "library/numbers/decimal_digits.h"
+#include "library/numbers/wide_powers.h"
 #include "library/numbers/words.h"
 
 namespace realcheck {
@@ -54,22 +55,6 @@ bool ParseShortSlowly(std::string_view token, ShortDecimal& number) {
 // parts keep those of up to 19 digits ready.
 
 #if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 WideUint;
-
-struct PowerTables {
-  WideUint power[39];  // 10^k
-  WideUint limit[39];  // the largest x whose x * 10^k fits
-  constexpr PowerTables() : power(), limit() {
-    WideUint p = 1;
-    for (int k = 0; k < 39; ++k) {
-      power[k] = p;
-      limit[k] = ~WideUint{0} / p;
-      if (k < 38) p *= 10;
-    }
-  }
-};
-constexpr PowerTables kPowers;
-
 struct FastNumber {
   bool negative = false;
   WideUint coefficient = 0;  // below 10^38
@@ -115,8 +100,8 @@ REALCHECK_DECIMAL_INLINE int CompareScaled(WideUint x, int32_t ex, WideUint y, i
     sign = -1;
   }
   const int32_t shift = ex - ey;
-  if (shift > 38 || x > kPowers.limit[shift]) return sign;
-  const WideUint scaled = x * kPowers.power[shift];
+  if (shift > 38 || x > kWidePowers.limit[shift]) return sign;
+  const WideUint scaled = x * kWidePowers.power[shift];
   return scaled > y ? sign : scaled < y ? -sign : 0;
 }
 
@@ -133,12 +118,12 @@ REALCHECK_DECIMAL_INLINE bool DecideFastNumbers(const FastNumber& s, const FastN
     exponent = std::min(s.exponent, a.exponent);
     const int32_t s_shift = s.exponent - exponent;
     const int32_t a_shift = a.exponent - exponent;
-    if (s_shift > 38 || a_shift > 38 || s.coefficient > kPowers.limit[s_shift] ||
-        a.coefficient > kPowers.limit[a_shift]) {
+    if (s_shift > 38 || a_shift > 38 || s.coefficient > kWidePowers.limit[s_shift] ||
+        a.coefficient > kWidePowers.limit[a_shift]) {
       return false;
     }
-    const WideUint x = s.coefficient * kPowers.power[s_shift];
-    const WideUint y = a.coefficient * kPowers.power[a_shift];
+    const WideUint x = s.coefficient * kWidePowers.power[s_shift];
+    const WideUint y = a.coefficient * kWidePowers.power[a_shift];
     WideUint sum;
     if (__builtin_add_overflow(x, y, &sum) && s.negative != a.negative) return false;
     // Without a branch: |x - y| or x + y, by signs as often alike as not.
@@ -325,8 +310,8 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
   if (output_shift > kMaxScale || answer_shift > kMaxScale) return;
   // Each scaled value below 2^62, so that their sum, the difference, stays below 10^19.
   constexpr uint64_t kScaledLimit = (uint64_t{1} << 62) - 1;
-  const auto output_scale = static_cast<uint64_t>(kPowers.power[output_shift]);
-  const auto answer_scale = static_cast<uint64_t>(kPowers.power[answer_shift]);
+  const auto output_scale = static_cast<uint64_t>(kWidePowers.power[output_shift]);
+  const auto answer_scale = static_cast<uint64_t>(kWidePowers.power[answer_shift]);
 
   // The absolute limit: difference * 10^exponent against ε * 10^e. A difference below 10^19
   // meets 10^19 * c or c * 10^19 as it would any larger power, so the shift is cut there.
@@ -334,8 +319,9 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
   if (absolute) {
     const int64_t shift = exponent - tolerance_.absolute.exponent;
     const WideUint bound = WideUint{tolerance_.absolute.coefficient} *
-                           kPowers.power[std::clamp<int64_t>(-shift, 0, kCut)];
-    plan.absolute_scale = static_cast<uint64_t>(kPowers.power[std::clamp<int64_t>(shift, 0, kCut)]);
+                           kWidePowers.power[std::clamp<int64_t>(-shift, 0, kCut)];
+    plan.absolute_scale =
+        static_cast<uint64_t>(kWidePowers.power[std::clamp<int64_t>(shift, 0, kCut)]);
     plan.absolute_bound_high = static_cast<uint64_t>(bound >> 64);
     plan.absolute_bound_low = static_cast<uint64_t>(bound);
     plan.absolute_thousandths = 1000 * shift;
@@ -345,13 +331,13 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
   if (relative) {
     const int64_t shift = exponent - tolerance_.relative.exponent - int64_t{answer_exponent};
     if (shift > kCut ||
-        (shift < 0 &&
-         (-shift > kCut || (WideUint{relative_coefficient_} * kPowers.power[-shift]) >> 64 != 0))) {
+        (shift < 0 && (-shift > kCut ||
+                       (WideUint{relative_coefficient_} * kWidePowers.power[-shift]) >> 64 != 0))) {
       return;
     }
-    plan.relative_scale = static_cast<uint64_t>(kPowers.power[std::max<int64_t>(shift, 0)]);
+    plan.relative_scale = static_cast<uint64_t>(kWidePowers.power[std::max<int64_t>(shift, 0)]);
     plan.relative_factor = static_cast<uint64_t>(WideUint{relative_coefficient_} *
-                                                 kPowers.power[std::max<int64_t>(-shift, 0)]);
+                                                 kWidePowers.power[std::max<int64_t>(-shift, 0)]);
     plan.relative_thousandths = 1000 * shift;
   }
   // Which applies: the relative ε where ε_r * ca * 10^(er + ea) > ε_a * 10^ea, ties absolute.
@@ -370,17 +356,17 @@ REALCHECK_DECIMAL_COLD void ShortDecider::MakePlan(Plan& plan, int32_t output_ex
     if (gap >= 0) {
       if (epsilon == 0) {
         plan.relative_from = 1;
-      } else if (gap > 38 || epsilon > kPowers.limit[gap]) {
+      } else if (gap > 38 || epsilon > kWidePowers.limit[gap]) {
         plan.relative_from = kNever;  // N beyond 2^128, above any ε_r * ca here
       } else {
-        const WideUint quotient = epsilon * kPowers.power[gap] / relative_coefficient_;
+        const WideUint quotient = epsilon * kWidePowers.power[gap] / relative_coefficient_;
         plan.relative_from =
             quotient >= kScaledLimit ? kNever : static_cast<uint64_t>(quotient) + 1;
       }
-    } else if (-gap > 38 || relative_coefficient_ > kPowers.limit[-gap]) {
+    } else if (-gap > 38 || relative_coefficient_ > kWidePowers.limit[-gap]) {
       plan.relative_from = 1;  // M beyond 2^128, above any ε_a
     } else {
-      const WideUint quotient = epsilon / (relative_coefficient_ * kPowers.power[-gap]);
+      const WideUint quotient = epsilon / (relative_coefficient_ * kWidePowers.power[-gap]);
       plan.relative_from = quotient >= kScaledLimit ? kNever : static_cast<uint64_t>(quotient) + 1;
     }
   }
