@@ -90,12 +90,11 @@ ByteClasses ClassifyPortably(const char* p) {
   return classes;
 }
 
-uint64_t ClassifyBlocksPortably(const char* p, size_t blocks, uint64_t* space, uint64_t* newline) {
+uint64_t ClassifyBlocksPortably(const char* p, size_t blocks, uint64_t* space) {
   uint64_t newlines = 0;
   for (size_t k = 0; k < blocks; ++k) {
     const ByteClasses classes = ClassifyPortably(p + 64 * k);
     space[k] = classes.space;
-    newline[k] = classes.newline;
     newlines += BitCount(classes.newline);
   }
   return newlines;
@@ -116,51 +115,68 @@ inline ByteClasses ClassifyCounting(const char* p, __m128i& lanes) {
   return classes;
 }
 
-uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space, uint64_t* newline) {
-  // Each lane counts at most 4 line feeds a block: summed before it could pass 255.
-  __m128i total = _mm_setzero_si128();
+// The sum of the 16 byte lanes.
+inline uint64_t LaneSum(__m128i lanes) {
+  const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) {
+  // The line feeds are counted in byte lanes, not kept: a place is asked for rarely, and then
+  // found from the bytes. Each lane counts at most 4 a block: summed before it could pass 255.
+  const __m128i newline = _mm_set1_epi8('\n');
+  uint64_t newlines = 0;
   for (size_t k = 0; k < blocks;) {
     __m128i lanes = _mm_setzero_si128();
     for (const size_t stop = std::min(blocks, k + 63); k < stop; ++k) {
-      const ByteClasses classes = ClassifyCounting(p + 64 * k, lanes);
-      space[k] = classes.space;
-      newline[k] = classes.newline;
+      uint64_t bits = 0;
+      for (unsigned i = 0; i < 4; ++i) {
+        const __m128i v = LoadBytes16(p + 64 * k + 16 * i);
+        bits |= MaskOf16(Space16(v)) << (16 * i);
+        lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, newline));
+      }
+      space[k] = bits;
     }
-    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, _mm_setzero_si128()));
+    newlines += LaneSum(lanes);
   }
-  return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
-         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+  return newlines;
 }
 #endif
 
 #if REALCHECK_COMPARE_AVX2
-#define REALCHECK_COMPARE_AVX2_TARGET __attribute__((target("avx2,popcnt")))
+#define REALCHECK_COMPARE_AVX2_TARGET __attribute__((target("avx2")))
 
 // The six whitespace bytes have six different low halves (0 and 9 to 13): one lookup by the low
-// half and one comparison tell them; a byte from 0x80 looks up 0, which it is not.
+// half and one comparison tell them; a byte from 0x80 looks up 0, which it is not. The line
+// feeds are counted in byte lanes, as in the SSE2 form.
 REALCHECK_COMPARE_AVX2_TARGET uint64_t ClassifyBlocksAvx2(const char* p, size_t blocks,
-                                                          uint64_t* space, uint64_t* newline) {
+                                                          uint64_t* space) {
   const __m256i table =
       _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ', 0, 0,
                        0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
   const __m256i feed = _mm256_set1_epi8('\n');
-  uint64_t newlines = 0;
-  for (size_t k = 0; k < blocks; ++k) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k + 32));
-    const auto low_space = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low)));
-    const auto high_space = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high)));
-    const auto low_feeds =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, feed)));
-    const auto high_feeds =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, feed)));
-    space[k] = uint64_t{low_space} | uint64_t{high_space} << 32;
-    newline[k] = uint64_t{low_feeds} | uint64_t{high_feeds} << 32;
-    newlines += static_cast<uint64_t>(__builtin_popcountll(newline[k]));
+  __m256i total = _mm256_setzero_si256();
+  for (size_t k = 0; k < blocks;) {
+    // Each lane counts at most 2 a block.
+    __m256i lanes = _mm256_setzero_si256();
+    for (const size_t stop = std::min(blocks, k + 127); k < stop; ++k) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k + 32));
+      const auto low_space = static_cast<uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low)));
+      const auto high_space = static_cast<uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high)));
+      space[k] = uint64_t{low_space} | uint64_t{high_space} << 32;
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(low, feed));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(high, feed));
+    }
+    total = _mm256_add_epi64(total, _mm256_sad_epu8(lanes, _mm256_setzero_si256()));
   }
-  return newlines;
+  const __m128i sums =
+      _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
 #undef REALCHECK_COMPARE_AVX2_TARGET
@@ -213,29 +229,26 @@ bool ClassifyUnitRunsHere(ClassifyUnit unit) {
   return false;
 }
 
-uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space,
-                        uint64_t* newline) {
+uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space) {
 #if REALCHECK_COMPARE_AVX2
-  if (unit == ClassifyUnit::kAvx2) return ClassifyBlocksAvx2(p, blocks, space, newline);
+  if (unit == ClassifyUnit::kAvx2) return ClassifyBlocksAvx2(p, blocks, space);
 #endif
 #if REALCHECK_COMPARE_SSE2
-  if (unit != ClassifyUnit::kPortable) return ClassifyBlocksSse2(p, blocks, space, newline);
+  if (unit != ClassifyUnit::kPortable) return ClassifyBlocksSse2(p, blocks, space);
 #else
   static_cast<void>(unit);  // the portable form is the only one
 #endif
-  return ClassifyBlocksPortably(p, blocks, space, newline);
+  return ClassifyBlocksPortably(p, blocks, space);
 }
 
 TokenReader::TokenReader(ByteSource& source)
-    : source_(source),
-      buffer_(new char[kChunkBytes + kPadding]()),
-      space_(new uint64_t[kWords]()),
-      newline_(new uint64_t[kWords]()) {
+    : source_(source), buffer_(new char[kChunkBytes + kPadding]()), space_(new uint64_t[kWords]()) {
   Classify();
 }
 
-// Both bitmaps of the chunk's size_ bytes; past them, whitespace to the end of their word, and
-// then a word with none. The line feeds are counted on the way, for the line after the chunk.
+// The whitespace bitmap of the chunk's size_ bytes; past them, whitespace to the end of their
+// word, and then a word with none. The line feeds are counted on the way, for the line after the
+// chunk.
 void TokenReader::Classify() {
   const size_t words = size_ / 64;
   // The widest unit the processor has; AVX2 only for chunks large enough to repay asking.
@@ -247,21 +260,24 @@ void TokenReader::Classify() {
 #else
   const ClassifyUnit unit = ClassifyUnit::kPortable;
 #endif
-  uint64_t newlines = ClassifyBlocks(unit, buffer_.get(), words, space_.get(), newline_.get());
+  uint64_t newlines = ClassifyBlocks(unit, buffer_.get(), words, space_.get());
   const size_t rest = size_ % 64;
   const uint64_t past = ~uint64_t{0} << rest;
   if (rest != 0) {
     const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * words);
     space_[words] = classes.space | past;
-    newline_[words] = classes.newline & ~past;
-    newlines += BitCount(newline_[words]);
+    newlines += BitCount(classes.newline & ~past);
   } else {
     space_[words] = past;
-    newline_[words] = 0;
   }
   space_[words + 1] = 0;
-  newline_[words + 1] = 0;
   chunk_newlines_ = newlines;
+}
+
+// The line feeds among the 64 bytes of the chunk's block k, of which those from size_ on are
+// not the chunk's: every reader of it takes only bits below a place in the chunk.
+uint64_t TokenReader::NewlineBits(size_t k) const {
+  return ClassifyBlock(buffer_.get() + 64 * k).newline;
 }
 
 // The line feeds in [from, to) of the chunk.
@@ -270,7 +286,7 @@ uint64_t TokenReader::NewlinesBetween(size_t from, size_t to) const {
   while (from < to) {
     const size_t k = from >> 6;
     const size_t stop = std::min(to, (k + 1) << 6);
-    uint64_t bits = newline_[k] & (~uint64_t{0} << (from & 63));
+    uint64_t bits = NewlineBits(k) & (~uint64_t{0} << (from & 63));
     if ((stop & 63) != 0) bits &= (uint64_t{1} << (stop & 63)) - 1;
     count += BitCount(bits);
     from = stop;
@@ -279,10 +295,12 @@ uint64_t TokenReader::NewlinesBetween(size_t from, size_t to) const {
 }
 
 // Where the line of byte i starts: after the last line feed before i in the chunk, or where
-// the chunk's first line does.
+// the chunk's first line does. Read back from i as far as that line feed.
 uint64_t TokenReader::LineStartAt(size_t i) const {
   for (size_t k = i >> 6, below = i & 63;; --k, below = 64) {
-    const uint64_t bits = below == 64 ? newline_[k] : newline_[k] & ((uint64_t{1} << below) - 1);
+    const uint64_t bits = below == 0    ? 0
+                          : below == 64 ? NewlineBits(k)
+                                        : NewlineBits(k) & ((uint64_t{1} << below) - 1);
     if (bits != 0) return Offset((k << 6) + 63 - static_cast<size_t>(CountLeadingZeros(bits))) + 1;
     if (k == 0) return chunk_line_start_;
   }
@@ -300,14 +318,25 @@ void TokenReader::CountLinesTo(size_t i) const {
 
 FileSpan TokenReader::SpanAt(size_t i) const {
   const uint64_t offset = Offset(i);
-  if (i >= counted_ && i - counted_ <= size_ - i) {
-    CountLinesTo(i);
-    return FileSpan{offset, line_, offset - line_start_ + 1, 0};
+  if (i < counted_) {
+    // Behind the place last asked for: counted back from the chunk's end.
+    const uint64_t line = chunk_line_ + chunk_newlines_ - NewlinesBetween(i, size_);
+    return FileSpan{offset, line, offset - LineStartAt(i) + 1, 0};
   }
-  // Nearer the chunk's end (a token that a new chunk is about to cut off), or behind the
-  // place last asked for: counted back from the end.
-  const uint64_t line = chunk_line_ + chunk_newlines_ - NewlinesBetween(i, size_);
-  return FileSpan{offset, line, offset - LineStartAt(i) + 1, 0};
+  if (i - counted_ <= size_ - i) {
+    CountLinesTo(i);
+  } else {
+    // Nearer the chunk's end (a token that a new chunk is about to cut off): counted back from
+    // there, and then taken as counted, so that places asked for in turn cost one reading of
+    // the chunk in all. A line that starts after counted_ starts after its last line feed.
+    const uint64_t line = chunk_line_ + chunk_newlines_ - NewlinesBetween(i, size_);
+    if (line != line_) {
+      line_ = line;
+      line_start_ = LineStartAt(i);
+    }
+    counted_ = i;
+  }
+  return FileSpan{offset, line_, offset - line_start_ + 1, 0};
 }
 
 FileSpan TokenReader::token_span() const {
@@ -325,7 +354,8 @@ bool TokenReader::Refill() {
     token_in_chunk_ = false;
   }
   if (chunk_newlines_ != 0) {
-    chunk_line_start_ = LineStartAt(size_);
+    // Where the chunk's last line starts: at line_start_ when that line feed was counted.
+    chunk_line_start_ = chunk_line_ + chunk_newlines_ == line_ ? line_start_ : LineStartAt(size_);
     chunk_line_ += chunk_newlines_;
   }
   base_ += size_;
@@ -346,10 +376,9 @@ bool TokenReader::Refill() {
   size_ = static_cast<size_t>(count);
   if (leader_ != nullptr && count != 0 && leader_->base_ == base_ && leader_->size_ == size_ &&
       std::memcmp(buffer_.get(), leader_->buffer_.get(), size_) == 0) {
-    // The same bytes: the same bitmaps.
+    // The same bytes: the same bitmap.
     const size_t words = size_ / 64 + 2;
     std::memcpy(space_.get(), leader_->space_.get(), words * sizeof(uint64_t));
-    std::memcpy(newline_.get(), leader_->newline_.get(), words * sizeof(uint64_t));
     chunk_newlines_ = leader_->chunk_newlines_;
     mirrored_generation_ = leader_->generation_;
     return true;

@@ -1,7 +1,8 @@
 // The tokens of one file, read front to back in chunks: a token is a view into the chunk, or into
 // a buffer of its own when it crosses a chunk's end. Each chunk is classified once, as it is read,
-// into two bitmaps (whitespace, line feeds), so that finding a token is a few bit operations;
-// lines and columns are counted from the line feeds' bitmap only when a place is asked for.
+// into a whitespace bitmap, so that finding a token is a few bit operations, and its line feeds
+// are counted; lines and columns are counted from the chunk's bytes only when a place is asked
+// for.
 #ifndef REALCHECK_LIBRARY_COMPARE_TOKEN_READER_H_
 #define REALCHECK_LIBRARY_COMPARE_TOKEN_READER_H_
 
@@ -36,9 +37,9 @@ ByteClasses ClassifyBlock(const char* p);
 // the portable one.
 enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2 };
 bool ClassifyUnitRunsHere(ClassifyUnit unit);
-// Both bitmaps of the `blocks` blocks of 64 bytes from p, one word each; the line feeds counted.
-uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space,
-                        uint64_t* newline);
+// The whitespace bitmap of the `blocks` blocks of 64 bytes from p, one word each; returns the
+// count of their line feeds.
+uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space);
 
 class TokenReader {
  public:
@@ -146,6 +147,7 @@ class TokenReader {
   uint64_t Offset(size_t i) const { return base_ + i; }
   FileSpan SpanAt(size_t i) const;
   void CountLinesTo(size_t i) const;
+  uint64_t NewlineBits(size_t k) const;
   uint64_t NewlinesBetween(size_t from, size_t to) const;
   uint64_t LineStartAt(size_t i) const;
   Status NextFar();  // Next, for a token not near, or not in the chunk
@@ -159,7 +161,6 @@ class TokenReader {
   // One word per 64 bytes of the chunk, one more for the bytes from size_ on (all whitespace),
   // and one with none.
   std::unique_ptr<uint64_t[]> space_;
-  std::unique_ptr<uint64_t[]> newline_;
   size_t pos_ = 0;
   size_t size_ = 0;
   uint64_t base_ = 0;        // the offset of the chunk's first byte
