@@ -121,6 +121,12 @@ std::vector<Pair> PairsOf(size_t length, bool sampled = false) {
     std::string one_flipped = word;
     one_flipped[at] = Flipped(word[at]);
     if (one_flipped != word) pairs.push_back({"case" + place, word, one_flipped, false});
+    // A byte that is not a letter and the one that differs from it as a letter's cases do.
+    std::string case_like = word;
+    case_like[at] = static_cast<char>(word[at] ^ 0x20);
+    if (one_flipped == word && !IsSpace(static_cast<uint8_t>(case_like[at]))) {
+      pairs.push_back({"case-like byte" + place, word, case_like, false});
+    }
     if (number[at] != '.') {
       std::string digit = number;
       digit[at] = digit[at] == '9' ? '1' : static_cast<char>(digit[at] + 1);

@@ -21,6 +21,13 @@
 #include "library/numbers/decimal.h"
 #include "library/numbers/words.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define REALCHECK_COMPARE_FOLD_SSE2 1
+#include <emmintrin.h>
+#else
+#define REALCHECK_COMPARE_FOLD_SSE2 0
+#endif
+
 namespace realcheck::compare {
 
 namespace {
@@ -102,8 +109,42 @@ REALCHECK_NOINLINE bool EqualFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
+#if REALCHECK_COMPARE_FOLD_SSE2
+// Sixteen bytes with A to Z made a to z: adding 63 moves those to -128 to -103 as signed bytes,
+// below every other byte.
+inline __m128i LowerSixteen(__m128i v) {
+  const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(-102), _mm_add_epi8(v, _mm_set1_epi8(63)));
+  return _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+}
+
+// For 8 to 32 bytes, folded at once whether their bytes differ or not: the first and the last 8
+// (16) of each token in one register, which overlap where they are fewer than 16 (32).
+inline bool EqualFoldedShort(const char* x, const char* y, size_t n) {
+  const auto load8 = [](const char* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  };
+  const auto load16 = [](const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  __m128i apart;
+  if (n >= 16) {
+    apart = _mm_or_si128(
+        _mm_xor_si128(LowerSixteen(load16(x)), LowerSixteen(load16(y))),
+        _mm_xor_si128(LowerSixteen(load16(x + n - 16)), LowerSixteen(load16(y + n - 16))));
+  } else {
+    apart = _mm_xor_si128(LowerSixteen(_mm_unpacklo_epi64(load8(x), load8(x + n - 8))),
+                          LowerSixteen(_mm_unpacklo_epi64(load8(y), load8(y + n - 8))));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(apart, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (SameBytes(a, b) || EqualFolded(a, b));
+  if (a.size() != b.size()) return false;
+#if REALCHECK_COMPARE_FOLD_SSE2
+  if (a.size() >= 8 && a.size() <= 32) return EqualFoldedShort(a.data(), b.data(), a.size());
+#endif
+  return SameBytes(a, b) || EqualFolded(a, b);
 }
 
 // Whether the token starts as a number of the grammar does, a sign and then a digit or a point:
