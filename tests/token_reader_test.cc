@@ -22,6 +22,7 @@ struct Classified {
   std::vector<uint64_t> space;
   std::vector<uint64_t> newline;  // the plain test's only: the forms count the line feeds
   uint64_t newlines = 0;
+  uint64_t every = ~uint64_t{0};
 };
 
 Classified ClassifyAll(ClassifyUnit unit, const std::string& bytes) {
@@ -29,7 +30,9 @@ Classified ClassifyAll(ClassifyUnit unit, const std::string& bytes) {
   Classified out;
   // One word more after the blocks, to see that no form writes past them.
   out.space.assign(blocks + 1, 0x5A5A5A5A5A5A5A5A);
-  out.newlines = ClassifyBlocks(unit, bytes.data(), blocks, out.space.data());
+  const BlocksSummary summary = ClassifyBlocks(unit, bytes.data(), blocks, out.space.data());
+  out.newlines = summary.newlines;
+  out.every = summary.every;
   return out;
 }
 
@@ -47,6 +50,7 @@ Classified Plainly(const std::string& bytes) {
       out.newline[k] |= uint64_t{c == '\n'} << i;
       out.newlines += c == '\n' ? 1 : 0;
     }
+    out.every &= out.space[k];
   }
   return out;
 }
@@ -57,6 +61,12 @@ struct ClassifyRow {
 };
 
 std::string Filled(size_t blocks, char c) { return std::string(64 * blocks, c); }
+
+std::string Whitespace(size_t blocks) {
+  std::string bytes(64 * blocks, ' ');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = " \t\n\v\f\r"[i * 5 % 6];
+  return bytes;
+}
 
 // Every byte value at every place of a block, over runs of each filler.
 std::string EveryByteEverywhere() {
@@ -97,12 +107,20 @@ const ClassifyRow kRows[] = {
     {"AChunkOfLineFeeds", [] { return Filled(kChunkBytes / 64, '\n'); }},
     {"AChunkOfTabs", [] { return Filled(kChunkBytes / 64, '\t'); }},
     {"AChunkOfLetters", [] { return Filled(kChunkBytes / 64, 'q'); }},
+    // The forms take blocks in twos, and tell whether all of them are whitespace.
+    {"ThreeBlocksOfWhitespace", [] { return Whitespace(3); }},
+    {"WhitespaceAndALetterFirst", [] { return Whitespace(129).replace(0, 1, "x"); }},
+    {"WhitespaceAndALetterLast", [] { return Whitespace(129).replace(64 * 129 - 1, 1, "x"); }},
+    {"WhitespaceAndALetterInTheOddBlock",
+     [] { return Whitespace(127).replace(64 * 126 + 5, 1, "x"); }},
     {"EveryByteEverywhere", EveryByteEverywhere},
     {"MixedOneBlock", [] { return Mixed(1, 1); }},
     {"MixedSixtyFiveBlocks", [] { return Mixed(2, 65); }},
     {"MixedOddCount", [] { return Mixed(3, 127); }},
     {"MixedChunk", [] { return Mixed(4, kChunkBytes / 64); }},
 };
+
+void PrintTo(const ClassifyRow& row, std::ostream* os) { *os << row.name; }
 
 class ClassifyTest : public testing::TestWithParam<ClassifyRow> {};
 
@@ -112,6 +130,7 @@ TEST_P(ClassifyTest, PortableFormIsThePlainTest) {
   const Classified portable = ClassifyAll(ClassifyUnit::kPortable, bytes);
   EXPECT_EQ(portable.space, plain.space);
   EXPECT_EQ(portable.newlines, plain.newlines);
+  EXPECT_EQ(portable.every, plain.every);
 }
 
 TEST_P(ClassifyTest, EveryFormHereIsThePortableOne) {
@@ -123,6 +142,7 @@ TEST_P(ClassifyTest, EveryFormHereIsThePortableOne) {
     const Classified form = ClassifyAll(unit, bytes);
     EXPECT_EQ(form.space, portable.space) << name;
     EXPECT_EQ(form.newlines, portable.newlines) << name;
+    EXPECT_EQ(form.every, portable.every) << name;
   }
 }
 

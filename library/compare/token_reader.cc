@@ -90,14 +90,15 @@ ByteClasses ClassifyPortably(const char* p) {
   return classes;
 }
 
-uint64_t ClassifyBlocksPortably(const char* p, size_t blocks, uint64_t* space) {
-  uint64_t newlines = 0;
+BlocksSummary ClassifyBlocksPortably(const char* p, size_t blocks, uint64_t* space) {
+  BlocksSummary summary;
   for (size_t k = 0; k < blocks; ++k) {
     const ByteClasses classes = ClassifyPortably(p + 64 * k);
     space[k] = classes.space;
-    newlines += BitCount(classes.newline);
+    summary.every &= classes.space;
+    summary.newlines += BitCount(classes.newline);
   }
-  return newlines;
+  return summary;
 }
 
 #if REALCHECK_COMPARE_SSE2
@@ -122,11 +123,11 @@ inline uint64_t LaneSum(__m128i lanes) {
          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
-uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) {
+BlocksSummary ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) {
   // The line feeds are counted in byte lanes, not kept: a place is asked for rarely, and then
   // found from the bytes. Each lane counts at most 4 a block: summed before it could pass 255.
   const __m128i newline = _mm_set1_epi8('\n');
-  uint64_t newlines = 0;
+  BlocksSummary summary;
   for (size_t k = 0; k < blocks;) {
     __m128i lanes = _mm_setzero_si128();
     for (const size_t stop = std::min(blocks, k + 63); k < stop; ++k) {
@@ -137,10 +138,11 @@ uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) {
         lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, newline));
       }
       space[k] = bits;
+      summary.every &= bits;
     }
-    newlines += LaneSum(lanes);
+    summary.newlines += LaneSum(lanes);
   }
-  return newlines;
+  return summary;
 }
 #endif
 
@@ -150,33 +152,44 @@ uint64_t ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) {
 // The six whitespace bytes have six different low halves (0 and 9 to 13): one lookup by the low
 // half and one comparison tell them; a byte from 0x80 looks up 0, which it is not. The line
 // feeds are counted in byte lanes, as in the SSE2 form.
-REALCHECK_COMPARE_AVX2_TARGET uint64_t ClassifyBlocksAvx2(const char* p, size_t blocks,
-                                                          uint64_t* space) {
+REALCHECK_COMPARE_AVX2_TARGET BlocksSummary ClassifyBlocksAvx2(const char* p, size_t blocks,
+                                                               uint64_t* space) {
   const __m256i table =
       _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ', 0, 0,
                        0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
   const __m256i feed = _mm256_set1_epi8('\n');
   __m256i total = _mm256_setzero_si256();
+  uint64_t every = ~uint64_t{0};
+  __m256i lanes = _mm256_setzero_si256();
+  const auto block = [&](size_t k) REALCHECK_COMPARE_AVX2_TARGET {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k + 32));
+    const auto low_space = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low)));
+    const auto high_space = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high)));
+    const uint64_t bits = uint64_t{low_space} | uint64_t{high_space} << 32;
+    space[k] = bits;
+    every &= bits;
+    lanes = _mm256_sub_epi8(
+        lanes, _mm256_add_epi8(_mm256_cmpeq_epi8(low, feed), _mm256_cmpeq_epi8(high, feed)));
+  };
   for (size_t k = 0; k < blocks;) {
-    // Each lane counts at most 2 a block.
-    __m256i lanes = _mm256_setzero_si256();
-    for (const size_t stop = std::min(blocks, k + 127); k < stop; ++k) {
-      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k));
-      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * k + 32));
-      const auto low_space = static_cast<uint32_t>(
-          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low)));
-      const auto high_space = static_cast<uint32_t>(
-          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high)));
-      space[k] = uint64_t{low_space} | uint64_t{high_space} << 32;
-      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(low, feed));
-      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(high, feed));
+    // Each lane counts at most 2 a block; two blocks a turn.
+    lanes = _mm256_setzero_si256();
+    const size_t stop = std::min(blocks, k + 126);
+    for (; k + 2 <= stop; k += 2) {
+      block(k);
+      block(k + 1);
     }
+    if (k < stop) block(k++);
     total = _mm256_add_epi64(total, _mm256_sad_epu8(lanes, _mm256_setzero_si256()));
   }
   const __m128i sums =
       _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
-  return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
-         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  return BlocksSummary{static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+                           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums))),
+                       every};
 }
 
 #undef REALCHECK_COMPARE_AVX2_TARGET
@@ -229,7 +242,7 @@ bool ClassifyUnitRunsHere(ClassifyUnit unit) {
   return false;
 }
 
-uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space) {
+BlocksSummary ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space) {
 #if REALCHECK_COMPARE_AVX2
   if (unit == ClassifyUnit::kAvx2) return ClassifyBlocksAvx2(p, blocks, space);
 #endif
@@ -260,18 +273,20 @@ void TokenReader::Classify() {
 #else
   const ClassifyUnit unit = ClassifyUnit::kPortable;
 #endif
-  uint64_t newlines = ClassifyBlocks(unit, buffer_.get(), words, space_.get());
+  BlocksSummary summary = ClassifyBlocks(unit, buffer_.get(), words, space_.get());
   const size_t rest = size_ % 64;
   const uint64_t past = ~uint64_t{0} << rest;
   if (rest != 0) {
     const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * words);
     space_[words] = classes.space | past;
-    newlines += BitCount(classes.newline & ~past);
+    summary.every &= space_[words];
+    summary.newlines += BitCount(classes.newline & ~past);
   } else {
     space_[words] = past;
   }
   space_[words + 1] = 0;
-  chunk_newlines_ = newlines;
+  chunk_newlines_ = summary.newlines;
+  chunk_all_space_ = summary.every == ~uint64_t{0};
 }
 
 // The line feeds among the 64 bytes of the chunk's block k, of which those from size_ on are
@@ -380,6 +395,7 @@ bool TokenReader::Refill() {
     const size_t words = size_ / 64 + 2;
     std::memcpy(space_.get(), leader_->space_.get(), words * sizeof(uint64_t));
     chunk_newlines_ = leader_->chunk_newlines_;
+    chunk_all_space_ = leader_->chunk_all_space_;
     mirrored_generation_ = leader_->generation_;
     return true;
   }
@@ -400,7 +416,8 @@ TokenReader::Status TokenReader::NextFar() {
 TokenReader::Status TokenReader::NextSlow() {
   for (;;) {
     if (!Refill()) return failed_ ? Status::kReadError : Status::kEnd;
-    const size_t start = NonSpaceFrom(0);
+    // A chunk of whitespace alone, as in a long run of it, is passed without a look at its bitmap.
+    const size_t start = chunk_all_space_ ? size_ : NonSpaceFrom(0);
     if (start < size_) {
       pos_ = start;
       return ReadToken();

@@ -37,9 +37,13 @@ ByteClasses ClassifyBlock(const char* p);
 // the portable one.
 enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2 };
 bool ClassifyUnitRunsHere(ClassifyUnit unit);
-// The whitespace bitmap of the `blocks` blocks of 64 bytes from p, one word each; returns the
-// count of their line feeds.
-uint64_t ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space);
+// What classifying blocks finds besides their bitmap.
+struct BlocksSummary {
+  uint64_t newlines = 0;          // their line feeds
+  uint64_t every = ~uint64_t{0};  // the AND of the bitmap's words: all ones when all is whitespace
+};
+// The whitespace bitmap of the `blocks` blocks of 64 bytes from p, one word each.
+BlocksSummary ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space);
 
 class TokenReader {
  public:
@@ -179,8 +183,9 @@ class TokenReader {
   mutable uint64_t line_start_ = 0;  // the offset of that line's first byte
   uint64_t chunk_line_ = 1;          // the same at the chunk's start
   uint64_t chunk_line_start_ = 0;
-  uint64_t chunk_newlines_ = 0;  // in the whole chunk
-  std::string long_token_;       // a token that crosses a chunk's end
+  uint64_t chunk_newlines_ = 0;   // in the whole chunk
+  bool chunk_all_space_ = false;  // its bytes are all whitespace
+  std::string long_token_;        // a token that crosses a chunk's end
 };
 
 }  // namespace realcheck::compare
