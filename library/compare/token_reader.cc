@@ -17,6 +17,14 @@
 #else
 #define REALCHECK_COMPARE_AVX2 0
 #endif
+// NEON, which every aarch64 processor has; its lanes' bytes taken lowest first.
+#if defined(__aarch64__) && defined(__ARM_NEON) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define REALCHECK_COMPARE_NEON 1
+#include <arm_neon.h>
+#else
+#define REALCHECK_COMPARE_NEON 0
+#endif
 
 namespace realcheck::compare {
 
@@ -146,6 +154,49 @@ BlocksSummary ClassifyBlocksSse2(const char* p, size_t blocks, uint64_t* space) 
 }
 #endif
 
+#if REALCHECK_COMPARE_NEON
+// 0xFF in every byte of `v` that is a space byte: 32, or 9 to 13.
+inline uint8x16_t SpaceNeon(uint8x16_t v) {
+  return vorrq_u8(vceqq_u8(v, vdupq_n_u8(' ')),
+                  vcltq_u8(vsubq_u8(v, vdupq_n_u8(9)), vdupq_n_u8(5)));
+}
+
+// The bytes' marks (0 or 0xFF) of 64 bytes as 64 bits, bit i from byte i: each byte kept to its
+// own bit of eight, and neighbours summed in pairs until each byte of the word holds eight.
+inline uint64_t MaskNeon(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
+  const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t ab = vpaddq_u8(vandq_u8(a, weights), vandq_u8(b, weights));
+  const uint8x16_t cd = vpaddq_u8(vandq_u8(c, weights), vandq_u8(d, weights));
+  const uint8x16_t abcd = vpaddq_u8(ab, cd);
+  return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(abcd, abcd)), 0);
+}
+
+BlocksSummary ClassifyBlocksNeon(const char* p, size_t blocks, uint64_t* space) {
+  const uint8x16_t feed = vdupq_n_u8('\n');
+  BlocksSummary summary;
+  for (size_t k = 0; k < blocks;) {
+    // Each lane counts at most 4 line feeds a block: summed before it could pass 255.
+    uint8x16_t lanes = vdupq_n_u8(0);
+    for (const size_t stop = std::min(blocks, k + 63); k < stop; ++k) {
+      const auto* q = reinterpret_cast<const uint8_t*>(p + 64 * k);
+      const uint8x16_t a = vld1q_u8(q);
+      const uint8x16_t b = vld1q_u8(q + 16);
+      const uint8x16_t c = vld1q_u8(q + 32);
+      const uint8x16_t d = vld1q_u8(q + 48);
+      const uint64_t bits = MaskNeon(SpaceNeon(a), SpaceNeon(b), SpaceNeon(c), SpaceNeon(d));
+      space[k] = bits;
+      summary.every &= bits;
+      lanes = vsubq_u8(lanes, vceqq_u8(a, feed));
+      lanes = vsubq_u8(lanes, vceqq_u8(b, feed));
+      lanes = vsubq_u8(lanes, vceqq_u8(c, feed));
+      lanes = vsubq_u8(lanes, vceqq_u8(d, feed));
+    }
+    summary.newlines += vaddlvq_u8(lanes);
+  }
+  return summary;
+}
+#endif
+
 #if REALCHECK_COMPARE_AVX2
 #define REALCHECK_COMPARE_AVX2_TARGET __attribute__((target("avx2")))
 
@@ -232,6 +283,8 @@ bool ClassifyUnitRunsHere(ClassifyUnit unit) {
       return true;
     case ClassifyUnit::kSse2:
       return REALCHECK_COMPARE_SSE2 != 0;
+    case ClassifyUnit::kNeon:
+      return REALCHECK_COMPARE_NEON != 0;
     case ClassifyUnit::kAvx2:
 #if REALCHECK_COMPARE_AVX2
       return HasAvx2();
@@ -247,10 +300,14 @@ BlocksSummary ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, ui
   if (unit == ClassifyUnit::kAvx2) return ClassifyBlocksAvx2(p, blocks, space);
 #endif
 #if REALCHECK_COMPARE_SSE2
-  if (unit != ClassifyUnit::kPortable) return ClassifyBlocksSse2(p, blocks, space);
-#else
-  static_cast<void>(unit);  // the portable form is the only one
+  if (unit == ClassifyUnit::kSse2 || unit == ClassifyUnit::kAvx2) {
+    return ClassifyBlocksSse2(p, blocks, space);
+  }
 #endif
+#if REALCHECK_COMPARE_NEON
+  if (unit == ClassifyUnit::kNeon) return ClassifyBlocksNeon(p, blocks, space);
+#endif
+  static_cast<void>(unit);  // a unit the build has not: the portable form
   return ClassifyBlocksPortably(p, blocks, space);
 }
 
@@ -270,6 +327,8 @@ void TokenReader::Classify() {
       words >= kAvx2Blocks && HasAvx2() ? ClassifyUnit::kAvx2 : ClassifyUnit::kSse2;
 #elif REALCHECK_COMPARE_SSE2
   const ClassifyUnit unit = ClassifyUnit::kSse2;
+#elif REALCHECK_COMPARE_NEON
+  const ClassifyUnit unit = ClassifyUnit::kNeon;
 #else
   const ClassifyUnit unit = ClassifyUnit::kPortable;
 #endif

@@ -35,7 +35,7 @@ ByteClasses ClassifyBlock(const char* p);
 // The forms of the classifying of whole chunks, each one available where the build and the
 // processor have its unit; the reader takes the widest. For the suites, which hold each against
 // the portable one.
-enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2 };
+enum class ClassifyUnit : uint8_t { kPortable, kSse2, kAvx2, kNeon };
 bool ClassifyUnitRunsHere(ClassifyUnit unit);
 // What classifying blocks finds besides their bitmap.
 struct BlocksSummary {
