@@ -118,10 +118,20 @@ Limbs MultiplyLimbs(const Limbs& a, const Limbs& b) {
   return product;
 }
 
+// The coefficient's limbs, whichever form holds it.
+Limbs LimbsOf(const Number& x) {
+  if (!x.IsShort()) return Limbs(x.long_limbs().begin(), x.long_limbs().end());
+  Limbs limbs;
+  for (uint64_t value = x.short_coefficient(); value != 0; value /= kBase) {
+    limbs.push_back(static_cast<uint32_t>(value % kBase));
+  }
+  return limbs;
+}
+
 // Both magnitudes at the lower of the two exponents.
 void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int64_t& exponent) {
-  a_limbs.assign(a.limbs().begin(), a.limbs().end());
-  b_limbs.assign(b.limbs().begin(), b.limbs().end());
+  a_limbs = LimbsOf(a);
+  b_limbs = LimbsOf(b);
   exponent = a.exponent() < b.exponent() ? a.exponent() : b.exponent();
   ShiftUp(a_limbs, static_cast<uint64_t>(a.exponent() - exponent));
   ShiftUp(b_limbs, static_cast<uint64_t>(b.exponent() - exponent));
@@ -129,16 +139,12 @@ void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int
 
 bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The numbers contests print fit two limbs (below 10^18); their sums, differences and products
-// fit 128 bits, which decide them without a limb vector.
+// The numbers contests print are short (below 10^19); their sums, differences and products fit
+// 128 bits, which decide them without a limb vector.
 
 bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
-  const detail::LimbVector& limbs = x.limbs();
-  if (limbs.size() > 2) return false;
-  coefficient = limbs.empty()       ? 0
-                : limbs.size() == 1 ? limbs[0]
-                                    : uint64_t{limbs[1]} * kBase + limbs[0];
-  return true;
+  coefficient = x.short_coefficient();
+  return x.IsShort();
 }
 
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
@@ -209,8 +215,27 @@ Number Number::FromParts(Parts parts) {
   Number number;
   number.negative_ = parts.negative;
   number.exponent_ = parts.exponent;
-  number.limbs_.Assign(parts.limbs.data(), parts.limbs.size());
+  const Limbs& limbs = parts.limbs;
+  if (limbs.size() <= 3) {
+    WideUint value = 0;
+    for (size_t i = limbs.size(); i-- > 0;) value = value * kBase + limbs[i];
+    if (value < kLongFrom) {
+      number.short_ = static_cast<uint64_t>(value);
+      return number;
+    }
+  }
+  number.long_.Assign(limbs.data(), limbs.size());
   return number;
+}
+
+Number Number::FromLongSmall(bool negative, int64_t exponent, uint64_t coefficient) {
+  Parts parts;
+  parts.negative = negative;
+  parts.exponent = exponent;
+  for (; coefficient != 0; coefficient /= kBase) {
+    parts.limbs.push_back(static_cast<uint32_t>(coefficient % kBase));
+  }
+  return FromParts(std::move(parts));
 }
 
 void Number::Normalize(Parts& parts) {
@@ -243,24 +268,46 @@ void Number::Normalize(Parts& parts) {
   parts.exponent += zeros;
 }
 
-bool Number::IsInteger() const { return exponent_ >= 0; }
+Number Number::Stripped() const {
+  Number stripped = *this;
+  if (IsShort() && short_ != 0) {
+    while (stripped.short_ % 10 == 0) {
+      stripped.short_ /= 10;
+      ++stripped.exponent_;
+    }
+  }
+  return stripped;
+}
+
+bool Number::IsInteger() const { return Stripped().exponent_ >= 0; }
 
 size_t Number::SignificantDigits() const {
-  if (limbs_.empty()) return 0;
-  return 9 * (limbs_.size() - 1) + LimbDigits(limbs_.back());
+  if (IsShort()) {
+    const uint64_t coefficient = Stripped().short_;
+    size_t count = 0;
+    while (count < 19 && coefficient >= kPowersOfTen64[count]) ++count;
+    return count;
+  }
+  return 9 * (long_.size() - 1) + LimbDigits(long_.back());
 }
 
 int64_t Number::LeadingExponent() const {
-  if (limbs_.empty()) return 0;
+  if (IsZero()) return 0;
+  if (IsShort()) {
+    // Trailing zeros or not, the first digit's power is the same.
+    int64_t count = 0;
+    while (count < 19 && short_ >= kPowersOfTen64[count]) ++count;
+    return exponent_ + count - 1;
+  }
   return exponent_ + static_cast<int64_t>(SignificantDigits()) - 1;
 }
 
 std::optional<int64_t> Number::ToInt64() const {
   if (IsZero()) return int64_t{0};
+  if (IsShort() && short_ % 10 == 0) return Stripped().ToInt64();
   if (exponent_ < 0 || LeadingExponent() > 18) return std::nullopt;
-  // Below 10^19 < 2^64.
-  uint64_t magnitude = 0;
-  for (size_t i = limbs_.size(); i-- > 0;) magnitude = magnitude * kBase + limbs_[i];
+  // Below 10^19 < 2^64, and so short.
+  uint64_t magnitude = short_;
   for (int64_t i = 0; i < exponent_; ++i) magnitude *= 10;
   const uint64_t limit = uint64_t{1} << 63;
   if (negative_) {
@@ -273,9 +320,10 @@ std::optional<int64_t> Number::ToInt64() const {
 
 std::string Number::Text() const {
   if (IsZero()) return "0";
-  std::string digits = std::to_string(limbs_.back());
-  for (size_t i = limbs_.size() - 1; i-- > 0;) {
-    const std::string limb = std::to_string(limbs_[i]);
+  if (IsShort() && short_ % 10 == 0) return Stripped().Text();
+  std::string digits = std::to_string(IsShort() ? short_ : long_.back());
+  for (size_t i = IsShort() ? 0 : long_.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(long_[i]);
     digits.append(9 - limb.size(), '0');
     digits += limb;
   }
@@ -335,7 +383,9 @@ Number operator+(const Number& a, const Number& b) {
 
 Number operator-(const Number& a, const Number& b) { return a + (-b); }
 
-Number operator*(const Number& a, const Number& b) {
+Number operator*(const Number& a_form, const Number& b_form) {
+  const Number a = a_form.Stripped();
+  const Number b = b_form.Stripped();
   // Exponents stay within +-2^60, so that no sum of two overflows: a product beyond that is the
   // checker's arithmetic gone astray (squaring a power of ten sixty times, say).
   constexpr int64_t kExponentRange = int64_t{1} << 60;
@@ -346,8 +396,7 @@ Number operator*(const Number& a, const Number& b) {
   Number::Parts parts;
   parts.negative = a.negative_ != b.negative_;
   parts.exponent = exponent;
-  parts.limbs = MultiplyLimbs(Limbs(a.limbs_.begin(), a.limbs_.end()),
-                              Limbs(b.limbs_.begin(), b.limbs_.end()));
+  parts.limbs = MultiplyLimbs(LimbsOf(a), LimbsOf(b));
   return Number::FromParts(std::move(parts));
 }
 
@@ -429,12 +478,12 @@ uint64_t ToBits(double value) {
 
 double Number::RoundedToDouble() const {
   if (IsZero()) return 0;
+  if (IsShort() && short_ % 10 == 0) return Stripped().RoundedToDouble();
   const double sign = negative_ ? -1 : 1;
   // Both factors exact and one rounding: the correctly rounded quotient or product, where the
   // host's double arithmetic is IEEE double's own.
-  if (FLT_EVAL_METHOD == 0 && limbs_.size() <= 2 && exponent_ >= -22 && exponent_ <= 22) {
-    const uint64_t coefficient =
-        limbs_.size() == 2 ? uint64_t{limbs_[1]} * kBase + limbs_[0] : limbs_[0];
+  if (FLT_EVAL_METHOD == 0 && IsShort() && exponent_ >= -22 && exponent_ <= 22) {
+    const uint64_t coefficient = short_;
     if (coefficient <= (uint64_t{1} << 53)) {
       double scale = 1;
       for (int64_t i = 0; i < (exponent_ < 0 ? -exponent_ : exponent_); ++i) scale *= 10;
@@ -445,15 +494,16 @@ double Number::RoundedToDouble() const {
   // Otherwise the smallest double at or above which the value rounds, found by exact
   // comparisons: first near an estimate, then over the whole range should the estimate miss.
   const Number x = Abs(*this);
+  const Limbs limbs = LimbsOf(*this);
   uint64_t top = 0;
   size_t digits = 0;
-  for (size_t i = limbs_.size(); i-- > 0 && digits < 18; digits += 9) top = top * kBase + limbs_[i];
+  for (size_t i = limbs.size(); i-- > 0 && digits < 18; digits += 9) top = top * kBase + limbs[i];
   const int64_t lead = LeadingExponent();
   double estimate = 0;
   if (lead > 310) {
     estimate = DBL_MAX;
   } else if (lead >= -330) {
-    const int64_t power = exponent_ + static_cast<int64_t>(9 * limbs_.size() - digits);
+    const int64_t power = exponent_ + static_cast<int64_t>(9 * limbs.size() - digits);
     estimate = static_cast<double>(top) * std::pow(10.0, static_cast<double>(power / 2)) *
                std::pow(10.0, static_cast<double>(power - power / 2));
   }
@@ -510,7 +560,7 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
       value.exponent() < expected.exponent() ? value.exponent() : expected.exponent();
   const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
   if (gap > 19) return false;
-  // Each below 10^18 * 10^19, their sum below 2^128.
+  // Each below 10^19 * 10^19, their sum below 2^128.
   const WideUint v_scaled = WideUint{v} * kPowersOfTen64[value.exponent() - low];
   const WideUint x_scaled = WideUint{x} * kPowersOfTen64[expected.exponent() - low];
   WideUint difference = v_scaled + x_scaled;

@@ -358,19 +358,15 @@ Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
     end = FindSpace(pos_);
     if ((end != size_ || from_memory_) && end - pos_ <= limits_.max_token_bytes &&
         ParseShortDecimal(std::string_view(buffer_ + pos_, end - pos_), here)) {
-      uint64_t coefficient = here.coefficient;
-      int64_t exponent = here.exponent;
-      while (coefficient != 0 && coefficient % 10 == 0) {
-        coefficient /= 10;
-        ++exponent;
-      }
-      // At most 19 digits: their first one's power of ten lies in [exponent, exponent + 18].
-      if (coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
-                               exponent + 18 <= limits_.max_exponent)) {
+      // At most 19 digits, kept as written (trailing zeros and all): their first one's power of
+      // ten lies in [exponent, exponent + 18].
+      const int64_t exponent = here.exponent;
+      if (here.coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
+                                    exponent + 18 <= limits_.max_exponent)) {
         ++tokens_;
         place_ = Here();
         pos_ = end;
-        return Number::FromSmall(here.negative, exponent, coefficient);
+        return Number::FromSmall(here.negative, exponent, here.coefficient);
       }
     }
   }
