@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "library/api/number_build.h"
@@ -585,15 +586,64 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   return true;
 }
 
+// The coefficient's decimal digits ("0" for zero).
+std::string CoefficientDigits(const Number& x) {
+  if (x.IsShort()) return std::to_string(x.short_coefficient());
+  const detail::LimbVector& limbs = x.long_limbs();
+  std::string digits = std::to_string(limbs.back());
+  for (size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(limbs[i]);
+    digits.append(9 - limb.size(), '0');
+    digits += limb;
+  }
+  return digits;
+}
+
+// The number as the package format's grammar writes it, digits "e" exponent, in the parts
+// realcheck-compare's decision reads; the texts are kept in `digits` and `exponent`.
+DecimalParts GrammarParts(const Number& x, std::string& digits, std::string& exponent) {
+  digits = CoefficientDigits(x);
+  // Within +-2^62: a product's exponent is bounded far below that.
+  const int64_t power = x.exponent();
+  exponent = std::to_string(power < 0 ? -power : power);
+  DecimalParts parts;
+  parts.negative = x.IsNegative();
+  parts.integer = digits;
+  parts.exponent_negative = power < 0;
+  parts.exponent = exponent;
+  return parts;
+}
+
 }  // namespace
 
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
+  if ((tolerance.absolute && tolerance.absolute->IsNegative()) ||
+      (tolerance.relative && tolerance.relative->IsNegative())) {
+    End(JuryFailure("a negative tolerance: {}",
+                    tolerance.absolute && tolerance.absolute->IsNegative() ? *tolerance.absolute
+                                                                           : *tolerance.relative));
+  }
   bool within = false;
   if (WithinSmall(value, expected, tolerance, within)) return within;
-  const Number difference = Abs(value - expected);
-  if (!tolerance.absolute && !tolerance.relative) return difference.IsZero();
-  if (tolerance.absolute && difference <= *tolerance.absolute) return true;
-  return tolerance.relative && difference <= *tolerance.relative * Abs(expected);
+  if (!tolerance.absolute && !tolerance.relative) return Compare(value, expected) == 0;
+  // Beyond 128 bits, the rule is decided where realcheck-compare decides it: one implementation
+  // of the package format's tolerances, exact for any length and any gap between exponents.
+  std::string value_digits;
+  std::string value_exponent;
+  std::string expected_digits;
+  std::string expected_exponent;
+  const DecimalParts output = GrammarParts(value, value_digits, value_exponent);
+  const DecimalParts answer = GrammarParts(expected, expected_digits, expected_exponent);
+  DecimalTolerance engine;
+  if (tolerance.absolute) {
+    engine.has_absolute = true;
+    engine.absolute = tolerance.absolute->Text();
+  }
+  if (tolerance.relative) {
+    engine.has_relative = true;
+    engine.relative = tolerance.relative->Text();
+  }
+  return CompareDecimals(output, answer, engine).accepted;
 }
 
 namespace detail {
