@@ -189,8 +189,9 @@ Tolerance Relative(const Number& epsilon);
 Tolerance AbsoluteOrRelative(const Number& epsilon);
 Tolerance AbsoluteOrRelative(const Number& absolute, const Number& relative);
 
-// Whether `value` is within `tolerance` of `expected`, exactly. A tolerance with neither epsilon
-// asks for equality.
+// Whether `value` is within `tolerance` of `expected`, exactly: realcheck-compare's decision of
+// the same pair with the same epsilons. A tolerance with neither epsilon asks for equality; a
+// negative epsilon is the jury's fault and fails the run on the jury's side.
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance);
 
 }  // namespace realcheck::checker
