@@ -570,8 +570,11 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   }
   uint64_t absolute = 0;
   uint64_t relative = 0;
-  if ((tolerance.absolute && !SmallCoefficient(*tolerance.absolute, absolute)) ||
-      (tolerance.relative && !SmallCoefficient(*tolerance.relative, relative))) {
+  // A negative epsilon is for the general way, which refuses it.
+  if ((tolerance.absolute &&
+       (!SmallCoefficient(*tolerance.absolute, absolute) || tolerance.absolute->IsNegative())) ||
+      (tolerance.relative &&
+       (!SmallCoefficient(*tolerance.relative, relative) || tolerance.relative->IsNegative()))) {
     return false;
   }
   if (!tolerance.absolute && !tolerance.relative) {
@@ -614,17 +617,17 @@ DecimalParts GrammarParts(const Number& x, std::string& digits, std::string& exp
   return parts;
 }
 
-}  // namespace
-
-bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
+// Within for whatever the 128-bit path leaves, out of line so that the path stays small.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool WithinGenerally(const Number& value, const Number& expected, const Tolerance& tolerance) {
   if ((tolerance.absolute && tolerance.absolute->IsNegative()) ||
       (tolerance.relative && tolerance.relative->IsNegative())) {
     End(JuryFailure("a negative tolerance: {}",
                     tolerance.absolute && tolerance.absolute->IsNegative() ? *tolerance.absolute
                                                                            : *tolerance.relative));
   }
-  bool within = false;
-  if (WithinSmall(value, expected, tolerance, within)) return within;
   if (!tolerance.absolute && !tolerance.relative) return Compare(value, expected) == 0;
   // Beyond 128 bits, the rule is decided where realcheck-compare decides it: one implementation
   // of the package format's tolerances, exact for any length and any gap between exponents.
@@ -644,6 +647,14 @@ bool Within(const Number& value, const Number& expected, const Tolerance& tolera
     engine.relative = tolerance.relative->Text();
   }
   return CompareDecimals(output, answer, engine).accepted;
+}
+
+}  // namespace
+
+bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
+  bool within = false;
+  if (WithinSmall(value, expected, tolerance, within)) return within;
+  return WithinGenerally(value, expected, tolerance);
 }
 
 namespace detail {

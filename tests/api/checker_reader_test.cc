@@ -337,6 +337,16 @@ Verdict SquaresTooOften(checker::Files&) {
   return checker::Accepted();
 }
 Verdict FailsTelling(checker::Files&) { return checker::JuryFailure("broken").Tell("secret"); }
+// A tolerance whose epsilon is set by hand, not by Absolute or Relative, which refuse a negative
+// one: Within refuses it too, on the short path's numbers as on long ones.
+template <bool kLong>
+Verdict WithinANegativeEpsilon(checker::Files&) {
+  checker::Tolerance tolerance;
+  tolerance.relative = Number("-0.5");
+  const Number value = kLong ? Number("1.00000000000000000000000001") : Number("1.5");
+  return checker::Within(value, Number(1), tolerance) ? checker::Accepted()
+                                                      : checker::WrongAnswer("not within");
+}
 
 const RunRow kRuns[] = {
     {"accepted", ReadsOne, "1 \n\n", Verdict::Kind::kAccepted, ""},
@@ -361,6 +371,10 @@ const RunRow kRuns[] = {
     {"arithmetic_out_of_range", SquaresTooOften, "", Verdict::Kind::kJuryFailure,
      "a product beyond 10^(2^60): the checker's arithmetic left exact numbers"},
     {"failure_tells_nothing", FailsTelling, "", Verdict::Kind::kJuryFailure, "broken"},
+    {"negative_epsilon_short", WithinANegativeEpsilon<false>, "", Verdict::Kind::kJuryFailure,
+     "a negative tolerance: -0.5"},
+    {"negative_epsilon_long", WithinANegativeEpsilon<true>, "", Verdict::Kind::kJuryFailure,
+     "a negative tolerance: -0.5"},
 };
 
 class Runs : public ::testing::TestWithParam<RunRow> {};
