@@ -280,7 +280,7 @@ Number Number::Stripped() const {
   return stripped;
 }
 
-bool Number::IsInteger() const { return Stripped().exponent_ >= 0; }
+bool Number::IsInteger() const { return (IsShort() ? Stripped().exponent_ : exponent_) >= 0; }
 
 size_t Number::SignificantDigits() const {
   if (IsShort()) {
@@ -385,8 +385,12 @@ Number operator+(const Number& a, const Number& b) {
 Number operator-(const Number& a, const Number& b) { return a + (-b); }
 
 Number operator*(const Number& a_form, const Number& b_form) {
-  const Number a = a_form.Stripped();
-  const Number b = b_form.Stripped();
+  // Short ones stripped, so that the range below is that of the values' own exponents; long
+  // ones have no trailing zero, and are not copied.
+  const Number a_stripped = a_form.IsShort() ? a_form.Stripped() : Number();
+  const Number b_stripped = b_form.IsShort() ? b_form.Stripped() : Number();
+  const Number& a = a_form.IsShort() ? a_stripped : a_form;
+  const Number& b = b_form.IsShort() ? b_stripped : b_form;
   // Exponents stay within +-2^60, so that no sum of two overflows: a product beyond that is the
   // checker's arithmetic gone astray (squaring a power of ten sixty times, say).
   constexpr int64_t kExponentRange = int64_t{1} << 60;
