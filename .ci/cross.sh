@@ -127,7 +127,7 @@ qemu-aarch64 "$work/cms-checker" /dev/null "$work/compare-answer" "$work/compare
   2>&1 | sed 's/^/   /'
 echo "-- the checking library of each package: doc/checkers.md's example built against it and"
 echo "   run on its cases (under qemu-user and Wine for the arm64 and Windows ones), and its folder"
-doc_example() {  # label, the package's lib/cmake/realcheck, more -D options
+doc_example() {  # label, the package's lib/[<triplet>/]cmake/realcheck, more -D options
   local label=$1 package=$2
   shift 2
   echo "   $label:"
@@ -137,8 +137,10 @@ doc_example() {  # label, the package's lib/cmake/realcheck, more -D options
     -DSAME_RUNS="$root/tests/support/processes/same_runs.cmake" "$@" \
     -P "$root/tests/install/doc_example.cmake" 2>&1 | sed 's/^/   /'
 }
-doc_example amd64 "$(echo "$work"/realcheck-dev_*_amd64.deb)/usr/lib/cmake/realcheck"
-doc_example arm64 "$(echo "$work"/realcheck-dev_*_arm64.deb)/usr/lib/cmake/realcheck" \
+doc_example amd64 \
+  "$(echo "$work"/realcheck-dev_*_amd64.deb)/usr/lib/x86_64-linux-gnu/cmake/realcheck"
+doc_example arm64 \
+  "$(echo "$work"/realcheck-dev_*_arm64.deb)/usr/lib/aarch64-linux-gnu/cmake/realcheck" \
   -DTOOLCHAIN="$root/cmake/toolchains/aarch64-linux-gnu.cmake"
 # Its forms are static, as the package links them where it can: Wine has none of MinGW's
 # libraries.

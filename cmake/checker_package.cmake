@@ -7,9 +7,18 @@
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
-# Where find_package looks on every system: <prefix>/lib/cmake/realcheck. The Windows .zip is
-# such a prefix too, with include/, lib/ and share/ beside the programs.
-set(realcheck_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/realcheck)
+# The archive goes where GNUInstallDirs puts libraries for the prefix /usr, which the .deb installs
+# into: on Debian, the multiarch folder lib/<triplet> of the build's target (lib/x86_64-linux-gnu,
+# lib/aarch64-linux-gnu), so that the packages of two architectures can be installed side by
+# side; elsewhere, and where CMAKE_INSTALL_LIBDIR is set by hand, CMAKE_INSTALL_LIBDIR. The CMake
+# package lies beside it, in <libdir>/cmake/realcheck, where find_package looks on every system.
+# The Windows .zip is such a prefix too, with include/, lib/ and share/ beside the programs.
+set(realcheck_lib_dir ${CMAKE_INSTALL_LIBDIR})
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib"
+   AND EXISTS /etc/debian_version)
+  set(realcheck_lib_dir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(realcheck_cmake_dir ${realcheck_lib_dir}/cmake/realcheck)
 set(REALCHECK_CHECKER_FILES_DIR ${CMAKE_INSTALL_DATADIR}/realcheck/checker)
 set(realcheck_file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
@@ -33,7 +42,7 @@ if(WIN32)
 endif()
 
 install(TARGETS realcheck_checker_package EXPORT realcheckTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+        ARCHIVE DESTINATION ${realcheck_lib_dir} COMPONENT dev)
 install(EXPORT realcheckTargets NAMESPACE realcheck:: DESTINATION ${realcheck_cmake_dir}
         COMPONENT dev)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/realcheck DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
@@ -41,7 +50,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/realcheck DESTINATION ${CMAKE_IN
 # Stripped of what a static library needs not, as Debian wants it: the debugging symbols and the
 # compilers' notes.
 if(CMAKE_STRIP)
-  set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+  set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${realcheck_lib_dir}")
   string(APPEND installed "/$<TARGET_FILE_NAME:realcheck_checker_package>")
   install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
                                         --remove-section=.note \"${installed}\"

@@ -17,78 +17,54 @@ namespace realcheck::checker {
 
 namespace detail {
 
-// A Number's limbs: up to three (every value of up to 27 digits) inside the number itself, so
-// that reading the numbers a file holds allocates nothing; more on the heap.
+// A long Number's limbs (a coefficient of 10^19 or more), on the heap; a shorter coefficient is
+// held in the number itself, so that reading the numbers a file holds allocates nothing.
 class LimbVector {
  public:
   LimbVector() = default;
-  LimbVector(const LimbVector& other) { Assign(other.data(), other.size_); }
-  LimbVector(LimbVector&& other) noexcept { Take(other); }
+  LimbVector(const LimbVector& other) { Assign(other.heap_, other.size_); }
+  LimbVector(LimbVector&& other) noexcept : heap_(other.heap_), size_(other.size_) {
+    other.heap_ = nullptr;
+    other.size_ = 0;
+  }
   LimbVector& operator=(const LimbVector& other) {
-    if (this != &other) Assign(other.data(), other.size_);
+    if (this != &other) Assign(other.heap_, other.size_);
     return *this;
   }
   LimbVector& operator=(LimbVector&& other) noexcept {
     if (this != &other) {
-      Release();
-      Take(other);
+      delete[] heap_;
+      heap_ = other.heap_;
+      size_ = other.size_;
+      other.heap_ = nullptr;
+      other.size_ = 0;
     }
     return *this;
   }
-  ~LimbVector() { Release(); }
+  ~LimbVector() { delete[] heap_; }
 
   void Assign(const uint32_t* limbs, size_t count) {
     uint32_t* heap = nullptr;
-    if (count > kInline) {
+    if (count != 0) {
       heap = new uint32_t[count];
       for (size_t i = 0; i < count; ++i) heap[i] = limbs[i];
-    } else {
-      for (size_t i = 0; i < count; ++i) inline_[i] = limbs[i];
     }
-    Release();
+    delete[] heap_;
     heap_ = heap;
-    size_ = count;
-  }
-
-  // The limbs of a value below 2^64 (three at most), written in place: no copy through another
-  // array, whose narrow stores a wide load would wait for.
-  void AssignSmall(uint64_t value) {
-    Release();
-    constexpr uint64_t kBase = 1000000000;
-    size_t count = 0;
-    for (; value != 0; value /= kBase) inline_[count++] = static_cast<uint32_t>(value % kBase);
     size_ = count;
   }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const uint32_t* data() const { return heap_ != nullptr ? heap_ : inline_; }
-  uint32_t operator[](size_t i) const { return data()[i]; }
-  uint32_t back() const { return data()[size_ - 1]; }
-  const uint32_t* begin() const { return data(); }
-  const uint32_t* end() const { return data() + size_; }
+  const uint32_t* data() const { return heap_; }
+  uint32_t operator[](size_t i) const { return heap_[i]; }
+  uint32_t back() const { return heap_[size_ - 1]; }
+  const uint32_t* begin() const { return heap_; }
+  const uint32_t* end() const { return heap_ + size_; }
 
  private:
-  static constexpr size_t kInline = 3;
-
-  void Release() {
-    delete[] heap_;
-    heap_ = nullptr;
-    size_ = 0;
-  }
-  void Take(LimbVector& other) {
-    heap_ = other.heap_;
-    size_ = other.size_;
-    if (heap_ == nullptr) {
-      for (size_t i = 0; i < size_; ++i) inline_[i] = other.inline_[i];
-    }
-    other.heap_ = nullptr;
-    other.size_ = 0;
-  }
-
-  uint32_t* heap_ = nullptr;  // null while the limbs are inline
+  uint32_t* heap_ = nullptr;
   size_t size_ = 0;
-  uint32_t inline_[kInline] = {};
 };
 
 }  // namespace detail
@@ -110,7 +86,7 @@ class Number {
   // Whether `text` is a number of the package format's grammar; fills `number` when it is.
   static bool FromText(std::string_view text, Number& number);
 
-  bool IsZero() const { return limbs_.empty(); }
+  bool IsZero() const { return short_ == 0 && long_.empty(); }
   bool IsNegative() const { return negative_; }
   bool IsInteger() const;
   // -1, 0 or 1.
@@ -149,22 +125,27 @@ class Number {
   friend bool operator<=(const Number& a, const Number& b) { return Compare(a, b) <= 0; }
   friend bool operator>=(const Number& a, const Number& b) { return Compare(a, b) >= 0; }
 
-  // The representation, for the library's own use: base 10^9 digits, lowest first, none of them
-  // a trailing zero of the whole (the lowest limb is never a multiple of 10).
+  // The representation, for the library's own use: a coefficient below 10^19 is held as it is
+  // (IsShort, short_coefficient), possibly with trailing zeros, as a read found it; a longer one
+  // in base 10^9 limbs, lowest first (long_limbs), with none (its lowest digit is never a zero).
+  // Zero is a short coefficient of 0 with the exponent 0. Nothing outside reads the form: two
+  // forms of one value are equal numbers.
   struct Parts {
     bool negative = false;
     int64_t exponent = 0;
     std::vector<uint32_t> limbs;
   };
+  static constexpr uint64_t kLongFrom = 10000000000000000000u;  // 10^19
   static Number FromParts(Parts parts);
   static Number FromMagnitude(bool negative, uint64_t magnitude);
-  // A value whose coefficient has no trailing zero (or is zero), made without the heap.
+  // coefficient * 10^exponent, made without the heap when the coefficient is below 10^19.
   static Number FromSmall(bool negative, int64_t exponent, uint64_t coefficient) {
+    if (coefficient >= kLongFrom) return FromLongSmall(negative, exponent, coefficient);
     Number number;
     if (coefficient == 0) return number;
     number.negative_ = negative;
     number.exponent_ = exponent;
-    number.limbs_.AssignSmall(coefficient);
+    number.short_ = coefficient;
     return number;
   }
   template <typename Integer>
@@ -175,15 +156,21 @@ class Number {
     }
     return FromMagnitude(false, static_cast<uint64_t>(value));
   }
-  const detail::LimbVector& limbs() const { return limbs_; }
+  bool IsShort() const { return long_.empty(); }
+  uint64_t short_coefficient() const { return short_; }
+  const detail::LimbVector& long_limbs() const { return long_; }
   int64_t exponent() const { return exponent_; }
 
  private:
   static void Normalize(Parts& parts);
+  // The same value with a short coefficient's trailing zeros taken into the exponent.
+  Number Stripped() const;
+  static Number FromLongSmall(bool negative, int64_t exponent, uint64_t coefficient);
 
   bool negative_ = false;
   int64_t exponent_ = 0;
-  detail::LimbVector limbs_;
+  uint64_t short_ = 0;       // the coefficient, when long_ is empty
+  detail::LimbVector long_;  // the coefficient, when it is 10^19 or more
 };
 
 Number Abs(Number x);
@@ -202,8 +189,9 @@ Tolerance Relative(const Number& epsilon);
 Tolerance AbsoluteOrRelative(const Number& epsilon);
 Tolerance AbsoluteOrRelative(const Number& absolute, const Number& relative);
 
-// Whether `value` is within `tolerance` of `expected`, exactly. A tolerance with neither epsilon
-// asks for equality.
+// Whether `value` is within `tolerance` of `expected`, exactly: realcheck-compare's decision of
+// the same pair with the same epsilons. A tolerance with neither epsilon asks for equality; a
+// negative epsilon is the jury's fault and fails the run on the jury's side.
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance);
 
 }  // namespace realcheck::checker

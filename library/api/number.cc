@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "library/api/number_build.h"
@@ -118,10 +119,20 @@ Limbs MultiplyLimbs(const Limbs& a, const Limbs& b) {
   return product;
 }
 
+// The coefficient's limbs, whichever form holds it.
+Limbs LimbsOf(const Number& x) {
+  if (!x.IsShort()) return Limbs(x.long_limbs().begin(), x.long_limbs().end());
+  Limbs limbs;
+  for (uint64_t value = x.short_coefficient(); value != 0; value /= kBase) {
+    limbs.push_back(static_cast<uint32_t>(value % kBase));
+  }
+  return limbs;
+}
+
 // Both magnitudes at the lower of the two exponents.
 void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int64_t& exponent) {
-  a_limbs.assign(a.limbs().begin(), a.limbs().end());
-  b_limbs.assign(b.limbs().begin(), b.limbs().end());
+  a_limbs = LimbsOf(a);
+  b_limbs = LimbsOf(b);
   exponent = a.exponent() < b.exponent() ? a.exponent() : b.exponent();
   ShiftUp(a_limbs, static_cast<uint64_t>(a.exponent() - exponent));
   ShiftUp(b_limbs, static_cast<uint64_t>(b.exponent() - exponent));
@@ -129,16 +140,12 @@ void Align(const Number& a, const Number& b, Limbs& a_limbs, Limbs& b_limbs, int
 
 bool IsTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The numbers contests print fit two limbs (below 10^18); their sums, differences and products
-// fit 128 bits, which decide them without a limb vector.
+// The numbers contests print are short (below 10^19); their sums, differences and products fit
+// 128 bits, which decide them without a limb vector.
 
 bool SmallCoefficient(const Number& x, uint64_t& coefficient) {
-  const detail::LimbVector& limbs = x.limbs();
-  if (limbs.size() > 2) return false;
-  coefficient = limbs.empty()       ? 0
-                : limbs.size() == 1 ? limbs[0]
-                                    : uint64_t{limbs[1]} * kBase + limbs[0];
-  return true;
+  coefficient = x.short_coefficient();
+  return x.IsShort();
 }
 
 // a * 10^a_exponent against b * 10^b_exponent, exactly: the one with the greater exponent is
@@ -209,8 +216,27 @@ Number Number::FromParts(Parts parts) {
   Number number;
   number.negative_ = parts.negative;
   number.exponent_ = parts.exponent;
-  number.limbs_.Assign(parts.limbs.data(), parts.limbs.size());
+  const Limbs& limbs = parts.limbs;
+  if (limbs.size() <= 3) {
+    WideUint value = 0;
+    for (size_t i = limbs.size(); i-- > 0;) value = value * kBase + limbs[i];
+    if (value < kLongFrom) {
+      number.short_ = static_cast<uint64_t>(value);
+      return number;
+    }
+  }
+  number.long_.Assign(limbs.data(), limbs.size());
   return number;
+}
+
+Number Number::FromLongSmall(bool negative, int64_t exponent, uint64_t coefficient) {
+  Parts parts;
+  parts.negative = negative;
+  parts.exponent = exponent;
+  for (; coefficient != 0; coefficient /= kBase) {
+    parts.limbs.push_back(static_cast<uint32_t>(coefficient % kBase));
+  }
+  return FromParts(std::move(parts));
 }
 
 void Number::Normalize(Parts& parts) {
@@ -243,24 +269,46 @@ void Number::Normalize(Parts& parts) {
   parts.exponent += zeros;
 }
 
-bool Number::IsInteger() const { return exponent_ >= 0; }
+Number Number::Stripped() const {
+  Number stripped = *this;
+  if (IsShort() && short_ != 0) {
+    while (stripped.short_ % 10 == 0) {
+      stripped.short_ /= 10;
+      ++stripped.exponent_;
+    }
+  }
+  return stripped;
+}
+
+bool Number::IsInteger() const { return (IsShort() ? Stripped().exponent_ : exponent_) >= 0; }
 
 size_t Number::SignificantDigits() const {
-  if (limbs_.empty()) return 0;
-  return 9 * (limbs_.size() - 1) + LimbDigits(limbs_.back());
+  if (IsShort()) {
+    const uint64_t coefficient = Stripped().short_;
+    size_t count = 0;
+    while (count < 19 && coefficient >= kPowersOfTen64[count]) ++count;
+    return count;
+  }
+  return 9 * (long_.size() - 1) + LimbDigits(long_.back());
 }
 
 int64_t Number::LeadingExponent() const {
-  if (limbs_.empty()) return 0;
+  if (IsZero()) return 0;
+  if (IsShort()) {
+    // Trailing zeros or not, the first digit's power is the same.
+    int64_t count = 0;
+    while (count < 19 && short_ >= kPowersOfTen64[count]) ++count;
+    return exponent_ + count - 1;
+  }
   return exponent_ + static_cast<int64_t>(SignificantDigits()) - 1;
 }
 
 std::optional<int64_t> Number::ToInt64() const {
   if (IsZero()) return int64_t{0};
+  if (IsShort() && short_ % 10 == 0) return Stripped().ToInt64();
   if (exponent_ < 0 || LeadingExponent() > 18) return std::nullopt;
-  // Below 10^19 < 2^64.
-  uint64_t magnitude = 0;
-  for (size_t i = limbs_.size(); i-- > 0;) magnitude = magnitude * kBase + limbs_[i];
+  // Below 10^19 < 2^64, and so short.
+  uint64_t magnitude = short_;
   for (int64_t i = 0; i < exponent_; ++i) magnitude *= 10;
   const uint64_t limit = uint64_t{1} << 63;
   if (negative_) {
@@ -273,9 +321,10 @@ std::optional<int64_t> Number::ToInt64() const {
 
 std::string Number::Text() const {
   if (IsZero()) return "0";
-  std::string digits = std::to_string(limbs_.back());
-  for (size_t i = limbs_.size() - 1; i-- > 0;) {
-    const std::string limb = std::to_string(limbs_[i]);
+  if (IsShort() && short_ % 10 == 0) return Stripped().Text();
+  std::string digits = std::to_string(IsShort() ? short_ : long_.back());
+  for (size_t i = IsShort() ? 0 : long_.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(long_[i]);
     digits.append(9 - limb.size(), '0');
     digits += limb;
   }
@@ -335,7 +384,13 @@ Number operator+(const Number& a, const Number& b) {
 
 Number operator-(const Number& a, const Number& b) { return a + (-b); }
 
-Number operator*(const Number& a, const Number& b) {
+Number operator*(const Number& a_form, const Number& b_form) {
+  // Short ones stripped, so that the range below is that of the values' own exponents; long
+  // ones have no trailing zero, and are not copied.
+  const Number a_stripped = a_form.IsShort() ? a_form.Stripped() : Number();
+  const Number b_stripped = b_form.IsShort() ? b_form.Stripped() : Number();
+  const Number& a = a_form.IsShort() ? a_stripped : a_form;
+  const Number& b = b_form.IsShort() ? b_stripped : b_form;
   // Exponents stay within +-2^60, so that no sum of two overflows: a product beyond that is the
   // checker's arithmetic gone astray (squaring a power of ten sixty times, say).
   constexpr int64_t kExponentRange = int64_t{1} << 60;
@@ -346,8 +401,7 @@ Number operator*(const Number& a, const Number& b) {
   Number::Parts parts;
   parts.negative = a.negative_ != b.negative_;
   parts.exponent = exponent;
-  parts.limbs = MultiplyLimbs(Limbs(a.limbs_.begin(), a.limbs_.end()),
-                              Limbs(b.limbs_.begin(), b.limbs_.end()));
+  parts.limbs = MultiplyLimbs(LimbsOf(a), LimbsOf(b));
   return Number::FromParts(std::move(parts));
 }
 
@@ -429,12 +483,12 @@ uint64_t ToBits(double value) {
 
 double Number::RoundedToDouble() const {
   if (IsZero()) return 0;
+  if (IsShort() && short_ % 10 == 0) return Stripped().RoundedToDouble();
   const double sign = negative_ ? -1 : 1;
   // Both factors exact and one rounding: the correctly rounded quotient or product, where the
   // host's double arithmetic is IEEE double's own.
-  if (FLT_EVAL_METHOD == 0 && limbs_.size() <= 2 && exponent_ >= -22 && exponent_ <= 22) {
-    const uint64_t coefficient =
-        limbs_.size() == 2 ? uint64_t{limbs_[1]} * kBase + limbs_[0] : limbs_[0];
+  if (FLT_EVAL_METHOD == 0 && IsShort() && exponent_ >= -22 && exponent_ <= 22) {
+    const uint64_t coefficient = short_;
     if (coefficient <= (uint64_t{1} << 53)) {
       double scale = 1;
       for (int64_t i = 0; i < (exponent_ < 0 ? -exponent_ : exponent_); ++i) scale *= 10;
@@ -445,15 +499,16 @@ double Number::RoundedToDouble() const {
   // Otherwise the smallest double at or above which the value rounds, found by exact
   // comparisons: first near an estimate, then over the whole range should the estimate miss.
   const Number x = Abs(*this);
+  const Limbs limbs = LimbsOf(*this);
   uint64_t top = 0;
   size_t digits = 0;
-  for (size_t i = limbs_.size(); i-- > 0 && digits < 18; digits += 9) top = top * kBase + limbs_[i];
+  for (size_t i = limbs.size(); i-- > 0 && digits < 18; digits += 9) top = top * kBase + limbs[i];
   const int64_t lead = LeadingExponent();
   double estimate = 0;
   if (lead > 310) {
     estimate = DBL_MAX;
   } else if (lead >= -330) {
-    const int64_t power = exponent_ + static_cast<int64_t>(9 * limbs_.size() - digits);
+    const int64_t power = exponent_ + static_cast<int64_t>(9 * limbs.size() - digits);
     estimate = static_cast<double>(top) * std::pow(10.0, static_cast<double>(power / 2)) *
                std::pow(10.0, static_cast<double>(power - power / 2));
   }
@@ -510,7 +565,7 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
       value.exponent() < expected.exponent() ? value.exponent() : expected.exponent();
   const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
   if (gap > 19) return false;
-  // Each below 10^18 * 10^19, their sum below 2^128.
+  // Each below 10^19 * 10^19, their sum below 2^128.
   const WideUint v_scaled = WideUint{v} * kPowersOfTen64[value.exponent() - low];
   const WideUint x_scaled = WideUint{x} * kPowersOfTen64[expected.exponent() - low];
   WideUint difference = v_scaled + x_scaled;
@@ -519,8 +574,11 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   }
   uint64_t absolute = 0;
   uint64_t relative = 0;
-  if ((tolerance.absolute && !SmallCoefficient(*tolerance.absolute, absolute)) ||
-      (tolerance.relative && !SmallCoefficient(*tolerance.relative, relative))) {
+  // A negative epsilon is for the general way, which refuses it.
+  if ((tolerance.absolute &&
+       (!SmallCoefficient(*tolerance.absolute, absolute) || tolerance.absolute->IsNegative())) ||
+      (tolerance.relative &&
+       (!SmallCoefficient(*tolerance.relative, relative) || tolerance.relative->IsNegative()))) {
     return false;
   }
   if (!tolerance.absolute && !tolerance.relative) {
@@ -535,15 +593,72 @@ bool WithinSmall(const Number& value, const Number& expected, const Tolerance& t
   return true;
 }
 
+// The coefficient's decimal digits ("0" for zero).
+std::string CoefficientDigits(const Number& x) {
+  if (x.IsShort()) return std::to_string(x.short_coefficient());
+  const detail::LimbVector& limbs = x.long_limbs();
+  std::string digits = std::to_string(limbs.back());
+  for (size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(limbs[i]);
+    digits.append(9 - limb.size(), '0');
+    digits += limb;
+  }
+  return digits;
+}
+
+// The number as the package format's grammar writes it, digits "e" exponent, in the parts
+// realcheck-compare's decision reads; the texts are kept in `digits` and `exponent`.
+DecimalParts GrammarParts(const Number& x, std::string& digits, std::string& exponent) {
+  digits = CoefficientDigits(x);
+  // Within +-2^62: a product's exponent is bounded far below that.
+  const int64_t power = x.exponent();
+  exponent = std::to_string(power < 0 ? -power : power);
+  DecimalParts parts;
+  parts.negative = x.IsNegative();
+  parts.integer = digits;
+  parts.exponent_negative = power < 0;
+  parts.exponent = exponent;
+  return parts;
+}
+
+// Within for whatever the 128-bit path leaves, out of line so that the path stays small.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool WithinGenerally(const Number& value, const Number& expected, const Tolerance& tolerance) {
+  if ((tolerance.absolute && tolerance.absolute->IsNegative()) ||
+      (tolerance.relative && tolerance.relative->IsNegative())) {
+    End(JuryFailure("a negative tolerance: {}",
+                    tolerance.absolute && tolerance.absolute->IsNegative() ? *tolerance.absolute
+                                                                           : *tolerance.relative));
+  }
+  if (!tolerance.absolute && !tolerance.relative) return Compare(value, expected) == 0;
+  // Beyond 128 bits, the rule is decided where realcheck-compare decides it: one implementation
+  // of the package format's tolerances, exact for any length and any gap between exponents.
+  std::string value_digits;
+  std::string value_exponent;
+  std::string expected_digits;
+  std::string expected_exponent;
+  const DecimalParts output = GrammarParts(value, value_digits, value_exponent);
+  const DecimalParts answer = GrammarParts(expected, expected_digits, expected_exponent);
+  DecimalTolerance engine;
+  if (tolerance.absolute) {
+    engine.has_absolute = true;
+    engine.absolute = tolerance.absolute->Text();
+  }
+  if (tolerance.relative) {
+    engine.has_relative = true;
+    engine.relative = tolerance.relative->Text();
+  }
+  return CompareDecimals(output, answer, engine).accepted;
+}
+
 }  // namespace
 
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
   bool within = false;
   if (WithinSmall(value, expected, tolerance, within)) return within;
-  const Number difference = Abs(value - expected);
-  if (!tolerance.absolute && !tolerance.relative) return difference.IsZero();
-  if (tolerance.absolute && difference <= *tolerance.absolute) return true;
-  return tolerance.relative && difference <= *tolerance.relative * Abs(expected);
+  return WithinGenerally(value, expected, tolerance);
 }
 
 namespace detail {

@@ -118,39 +118,39 @@ Place Reader::Here() const {
   return here;
 }
 
-REALCHECK_DECIMAL_INLINE size_t Reader::FindSpace(size_t from) const {
+REALCHECK_DECIMAL_INLINE size_t Reader::FindSpace(const char* chunk, size_t from, size_t size) {
   // A word at a time while eight bytes are left: its first byte below '!' is exact (a borrow
   // only reaches the bytes above it); a control byte that is not whitespace belongs to the token.
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kTops = 0x8080808080808080;
-  if (size_ - from >= 16) {
+  if (size - from >= 16) {
     // Most tokens are shorter than 16 bytes: two words, and one choice between them.
-    const uint64_t first = LoadEight(buffer_ + from);
-    const uint64_t second = LoadEight(buffer_ + from + 8);
+    const uint64_t first = LoadEight(chunk + from);
+    const uint64_t second = LoadEight(chunk + from + 8);
     const uint64_t low_first = (first - 0x21 * kOnes) & ~first & kTops;
     const uint64_t low_second = (second - 0x21 * kOnes) & ~second & kTops;
     if ((low_first | low_second) != 0) {
       const size_t at =
           from + (low_first != 0 ? static_cast<size_t>(CountTrailingZeros(low_first)) / 8
                                  : 8 + static_cast<size_t>(CountTrailingZeros(low_second)) / 8);
-      if (IsSpace(static_cast<uint8_t>(buffer_[at]))) return at;
+      if (IsSpace(static_cast<uint8_t>(chunk[at]))) return at;
       from = at + 1;
     } else {
       from += 16;
     }
   }
-  while (size_ - from >= 8) {
-    const uint64_t word = LoadEight(buffer_ + from);
+  while (size - from >= 8) {
+    const uint64_t word = LoadEight(chunk + from);
     const uint64_t low = (word - 0x21 * kOnes) & ~word & kTops;
     if (low == 0) {
       from += 8;
       continue;
     }
     from += static_cast<size_t>(CountTrailingZeros(low)) / 8;
-    if (IsSpace(static_cast<uint8_t>(buffer_[from]))) return from;
+    if (IsSpace(static_cast<uint8_t>(chunk[from]))) return from;
     ++from;
   }
-  while (from != size_ && !IsSpace(static_cast<uint8_t>(buffer_[from]))) ++from;
+  while (from != size && !IsSpace(static_cast<uint8_t>(chunk[from]))) ++from;
   return from;
 }
 
@@ -187,7 +187,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     FaultAt(FaultKind::kFormat, place_, std::string(what) + " expected, found the end of the file");
   }
   // Most tokens end inside the chunk they start in.
-  size_t end = FindSpace(pos_);
+  size_t end = FindSpace(buffer_, pos_, size_);
   const size_t limit = limits_.max_token_bytes;
   if (end != size_ || from_memory_) {
     const std::string_view token(buffer_ + pos_, end - pos_);
@@ -351,26 +351,36 @@ bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
 Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
   // Most reals are short tokens whole in the chunk with no exponent: their end found and their
   // digits read a word at a time, the number made in place. Anything else takes the ways below.
-  ShortDecimal here;
-  size_t end = 0;
   if (grammar == Grammar::kPackage && min == nullptr && max == nullptr) {
-    SkipSpace();
-    end = FindSpace(pos_);
-    if ((end != size_ || from_memory_) && end - pos_ <= limits_.max_token_bytes &&
-        ParseShortDecimal(std::string_view(buffer_ + pos_, end - pos_), here)) {
-      uint64_t coefficient = here.coefficient;
-      int64_t exponent = here.exponent;
-      while (coefficient != 0 && coefficient % 10 == 0) {
-        coefficient /= 10;
-        ++exponent;
+    // On locals: the chunk's bytes could alias the reader's members, which would otherwise be
+    // stored and loaded again around every byte read.
+    const char* const chunk = buffer_;
+    const size_t size = size_;
+    size_t at = pos_;
+    // The whitespace before, most often one byte, with the line ends it holds.
+    while (at != size && IsSpace(static_cast<uint8_t>(chunk[at]))) {
+      if (chunk[at] == '\n') {
+        ++line_;
+        line_start_ = base_ + at + 1;
       }
-      // At most 19 digits: their first one's power of ten lies in [exponent, exponent + 18].
-      if (coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
-                               exponent + 18 <= limits_.max_exponent)) {
-        ++tokens_;
-        place_ = Here();
+      ++at;
+    }
+    pos_ = at;
+    const size_t end = FindSpace(chunk, at, size);
+    ShortDecimal here;
+    if (at != size && (end != size || from_memory_) && end - at <= limits_.max_token_bytes &&
+        ParseShortDecimal(std::string_view(chunk + at, end - at), here)) {
+      // At most 19 digits, kept as written (trailing zeros and all): their first one's power of
+      // ten lies in [exponent, exponent + 18].
+      const int64_t exponent = here.exponent;
+      if (here.coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
+                                    exponent + 18 <= limits_.max_exponent)) {
+        const uint64_t token = ++tokens_;
+        place_.line = line_;
+        place_.column = base_ + at - line_start_ + 1;
+        place_.token = token;
         pos_ = end;
-        return Number::FromSmall(here.negative, exponent, coefficient);
+        return Number::FromSmall(here.negative, exponent, here.coefficient);
       }
     }
   }

@@ -72,8 +72,8 @@ class Reader {
   bool Refill();
   void SkipSpace();
   Place Here() const;
-  // The first whitespace byte of the chunk from `from` on, or the chunk's end.
-  size_t FindSpace(size_t from) const;
+  // The first whitespace byte of the chunk's `size` bytes from `from` on, or `size`.
+  static size_t FindSpace(const char* chunk, size_t from, size_t size);
   // The next token's first bytes, for showing: at most `count` bytes, not consumed past them.
   std::string Glimpse(size_t count);
   std::string Found();  // "the end of the file", or the next bytes quoted

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/numbers/decimal.h"
 #include "realcheck/checker.h"
 #include "tests/support/numbers/decimal_oracle.h"
 #include "tests/support/random.h"
@@ -342,6 +343,85 @@ TEST(NumberSweep, WithinScalesAcrossTheWideEdges) {
               support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
         << context << ", either";
   }
+}
+
+// Within and realcheck-compare's decision (CompareDecimals) are one rule: Within decides in 128
+// bits where it can and hands everything else to CompareDecimals. On pairs at each tolerance's
+// edge and one unit of the last place either side of it, short and long, with exponents near
+// and far apart, the two paths must agree with each other and with the oracle.
+TEST(NumberSweep, WithinDecidesAsRealcheckCompare) {
+  const uint64_t seed = support::SeedFromEnvironment(0xED6E);
+  support::Random random(seed);
+  for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
+    const bool long_pair = random.Below(3) == 0;
+    const std::string expected_text = RandomToken(random, long_pair ? 45 : 18, 30);
+    const std::string epsilon_text = RandomToken(random, long_pair ? 25 : 4, 12);
+    const OracleNumber expected = O(expected_text);
+    const OracleNumber epsilon = support::Abs(O(epsilon_text));
+    const int kind = random.Int(0, 2);  // absolute, relative, either
+    // The allowed difference of the kind asked for (of the absolute one for either), then the
+    // value at it, or a unit of a place near the end of the digits above or below it.
+    const OracleNumber allowed =
+        kind == 1 ? support::Product(epsilon, support::Abs(expected)) : epsilon;
+    OracleNumber offset = random.Below(2) == 0 ? allowed : support::Negated(allowed);
+    const int nudge = random.Int(-1, 1);
+    if (nudge != 0) {
+      const OracleNumber unit = support::Unit(random.Int(-70, 5));
+      offset = support::Sum(offset, nudge < 0 ? support::Negated(unit) : unit);
+    }
+    const OracleNumber value = support::Sum(expected, offset);
+    const std::string value_text = support::OracleToken(value);
+    const std::string context = "seed " + support::SeedText(seed) + ", " + value_text + " and " +
+                                expected_text + " with " + support::OracleToken(epsilon) +
+                                ", kind " + std::to_string(kind);
+    Number v;
+    Number e;
+    Number eps;
+    // Past the reads' default limits nothing is a Number: the sweep goes on with the next pair.
+    if (!Number::FromText(value_text, v) || !Number::FromText(expected_text, e) ||
+        !Number::FromText(support::OracleToken(epsilon), eps)) {
+      continue;
+    }
+    const checker::Tolerance tolerance = kind == 0   ? checker::Absolute(eps)
+                                         : kind == 1 ? checker::Relative(eps)
+                                                     : checker::AbsoluteOrRelative(eps);
+    DecimalParts output;
+    DecimalParts answer;
+    ASSERT_TRUE(ParseDecimal(value_text, output)) << context;
+    ASSERT_TRUE(ParseDecimal(expected_text, answer)) << context;
+    DecimalTolerance engine;
+    engine.has_absolute = kind != 1;
+    engine.has_relative = kind != 0;
+    engine.absolute = engine.relative = support::OracleToken(epsilon);
+    const bool compare = CompareDecimals(output, answer, engine).accepted;
+    EXPECT_EQ(checker::Within(v, e, tolerance), compare) << context;
+    EXPECT_EQ(compare, support::OracleCompare(value, expected, kind != 1 ? &epsilon : nullptr,
+                                              kind != 0 ? &epsilon : nullptr)
+                           .accepted)
+        << context;
+  }
+}
+
+// Exponents far apart, which a difference of the two values would have to write out digit by
+// digit (10^18 digits for these): Within decides them at once, as realcheck-compare does.
+TEST(NumberTolerance, FarExponentsAtOnce) {
+  Number far("1e900");
+  Number near("1e-900");
+  for (int i = 0; i < 50; ++i) {
+    far = far * far;  // to 10^(900 * 2^50)
+    near = near * near;
+  }
+  const checker::Tolerance either = checker::AbsoluteOrRelative(Number("1e-6"));
+  EXPECT_FALSE(checker::Within(far, Number(1), either));
+  EXPECT_FALSE(checker::Within(Number(1), far, either));
+  EXPECT_TRUE(checker::Within(Number(1), far, checker::Relative(Number(1))));
+  EXPECT_TRUE(checker::Within(near, Number(0), checker::Absolute(Number("1e-6"))));
+  EXPECT_TRUE(checker::Within(near, -near, checker::Absolute(Number("1e-6"))));
+  EXPECT_FALSE(checker::Within(near, Number(0), checker::Relative(Number("0.5"))));
+  EXPECT_TRUE(checker::Within(near, Number("-1e-30"), either));
+  // Beyond 1e-30 by `near` alone.
+  EXPECT_FALSE(checker::Within(near, Number("-1e-30"), checker::Absolute(Number("1e-30"))));
+  EXPECT_TRUE(checker::Within(Number("-1e-30"), near, checker::Absolute(far * near)));
 }
 
 TEST(NumberFromIntegers, EveryIntegralTypeExactly) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -336,6 +337,16 @@ Verdict SquaresTooOften(checker::Files&) {
   return checker::Accepted();
 }
 Verdict FailsTelling(checker::Files&) { return checker::JuryFailure("broken").Tell("secret"); }
+// A tolerance whose epsilon is set by hand, not by Absolute or Relative, which refuse a negative
+// one: Within refuses it too, on the short path's numbers as on long ones.
+template <bool kLong>
+Verdict WithinANegativeEpsilon(checker::Files&) {
+  checker::Tolerance tolerance;
+  tolerance.relative = Number("-0.5");
+  const Number value = kLong ? Number("1.00000000000000000000000001") : Number("1.5");
+  return checker::Within(value, Number(1), tolerance) ? checker::Accepted()
+                                                      : checker::WrongAnswer("not within");
+}
 
 const RunRow kRuns[] = {
     {"accepted", ReadsOne, "1 \n\n", Verdict::Kind::kAccepted, ""},
@@ -360,6 +371,10 @@ const RunRow kRuns[] = {
     {"arithmetic_out_of_range", SquaresTooOften, "", Verdict::Kind::kJuryFailure,
      "a product beyond 10^(2^60): the checker's arithmetic left exact numbers"},
     {"failure_tells_nothing", FailsTelling, "", Verdict::Kind::kJuryFailure, "broken"},
+    {"negative_epsilon_short", WithinANegativeEpsilon<false>, "", Verdict::Kind::kJuryFailure,
+     "a negative tolerance: -0.5"},
+    {"negative_epsilon_long", WithinANegativeEpsilon<true>, "", Verdict::Kind::kJuryFailure,
+     "a negative tolerance: -0.5"},
 };
 
 class Runs : public ::testing::TestWithParam<RunRow> {};
@@ -559,11 +574,30 @@ const FastRow* fast_row = nullptr;
 bool fast_plain = false;  // the plain reads instead of the one-pass ones
 std::vector<std::string> fast_values;
 
+// What a real read is to everything a checker does with it, alone and with the real read before
+// it: the one-pass read keeps a number as written (trailing zeros and all) where the plain read
+// keeps it stripped, and no operation may tell the two apart.
+std::string RealBehaviour(const Number& x, const Number& before) {
+  const std::optional<int64_t> int64 = x.ToInt64();
+  char rounded[40];
+  std::snprintf(rounded, sizeof(rounded), "%a", x.RoundedToDouble());
+  const checker::Tolerance tolerance = checker::AbsoluteOrRelative(Number("1e-6"));
+  return x.Text() + (x.IsInteger() ? " integer" : "") + " digits " +
+         std::to_string(x.SignificantDigits()) + " lead " + std::to_string(x.LeadingExponent()) +
+         " int64 " + (int64 ? std::to_string(*int64) : "none") + " double " + rounded + " square " +
+         (x * x).Text() + " sum " + (x + before).Text() + " difference " + (x - before).Text() +
+         " order " + std::to_string(checker::Compare(x, before)) + (x == before ? " equal" : "") +
+         (checker::Within(x, before, tolerance) ? " within" : "") +
+         (checker::Within(before, x, checker::Relative(Number("0.001"))) ? " near" : "") +
+         (checker::Within(x, before, checker::Tolerance()) ? " same" : "");
+}
+
 Verdict SweepsTheOutput(checker::Files& files) {
   checker::Source& source = files.output;
   source.SetLimits(fast_row->limits);
   // Beyond every value a read accepts under any limit, so that no bound is ever met.
   const Number far = Number(10) * Number("1e1000") * Number("1e1000");
+  Number before("0.5");
   while (source.HasToken()) {
     std::string value;
     switch (fast_row->sweep) {
@@ -571,9 +605,12 @@ Verdict SweepsTheOutput(checker::Files& files) {
         value = fast_plain ? source.ReadInteger(fast_row->min, fast_row->max).Text()
                            : std::to_string(source.ReadInt(fast_row->min, fast_row->max));
         break;
-      case Sweep::kReals:
-        value = (fast_plain ? source.ReadReal(-far, far) : source.ReadReal()).Text();
+      case Sweep::kReals: {
+        const Number x = fast_plain ? source.ReadReal(-far, far) : source.ReadReal();
+        value = RealBehaviour(x, before);
+        before = x;
         break;
+      }
       case Sweep::kWords:
         value = source.ReadWord();
         break;

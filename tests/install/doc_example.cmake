@@ -9,7 +9,7 @@
 #         -DWORK=<scratch folder> -DRUN_CASES=.../checker_cases.cmake
 #         -DSAME_RUNS=.../same_runs.cmake [-DCXX=...] [-DCXXFLAGS=...] [-DLDFLAGS=...]
 #         [-DGENERATOR=...] -P doc_example.cmake
-# With PACKAGE_DIR (an unpacked package's lib/cmake/realcheck) in place of BUILD, the package is
+# With PACKAGE_DIR (an unpacked package's lib/[<triplet>/]cmake/realcheck) in place of BUILD, the package is
 # used as it is; with TOOLCHAIN too, the example is built for that platform, and its tests run
 # the forms under the toolchain's emulator (the folder, a native build, is left out then).
 cmake_policy(VERSION 3.25)
@@ -28,7 +28,11 @@ file(MAKE_DIRECTORY ${example})
 set(configure_options "")
 if(PACKAGE_DIR)
   list(APPEND configure_options -Drealcheck_DIR=${PACKAGE_DIR})
+  # The prefix holds share/realcheck beside the library's folder, which is lib/ or lib/<triplet>.
   get_filename_component(prefix ${PACKAGE_DIR}/../../.. ABSOLUTE)
+  if(NOT EXISTS ${prefix}/share/realcheck)
+    get_filename_component(prefix ${prefix}/.. ABSOLUTE)
+  endif()
 else()
   set(prefix ${WORK}/prefix)
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
