@@ -327,6 +327,11 @@ const HandRow kHandRows[] = {
     {"SixteenBytesApartLast", "1234567.89012346", "1234567.89012345", true},
     {"ThirtyTwoBytesApartLast", "1234567890.123456789012345678902",
      "1234567890.123456789012345678901", true},
+    // The three digits from where they differ run over the point; the answer's first digits
+    // that are not zero lie past it.
+    {"ApartBeforeThePoint", "1234568.0", "1234567.9", true},
+    {"ApartTwoBeforeThePoint", "1234570.05", "1234569.95", true},
+    {"LeadPastThePoint", "0.0012345671", "0.001234567", true},
     {"NotANumber", "1.2345671x", "1.234567", false},
     {"Word", "abc", "1.234567", false},
 };
@@ -353,7 +358,7 @@ TEST_P(HandTest, IsProvenOnlyWhereExpected) {
   const DecimalDecision exact = CompareDecimals(output_parts, answer_parts, prepared);
   EXPECT_TRUE(exact.accepted);
   EXPECT_LE(exact.closeness, closeness_bound);
-  // And near: the two digits apart read right put it within one power of ten.
+  // And near: the three digits apart read right put it within one power of ten.
   if (closeness_bound != kIdentical) {
     EXPECT_GT(exact.closeness, closeness_bound - 1000);
   }
@@ -373,8 +378,8 @@ BigUint ThousandthPower(uint64_t m) {
 }
 
 TEST(AlignedBoundTables, LeadingDigitsAreFloorsOfTheirLogarithms) {
-  for (uint64_t m = 10; m < 100; ++m) {
-    const int64_t t = aligned_bound_internal::kLeadThousandths[m - 10];
+  for (uint64_t m = 100; m < 1000; ++m) {
+    const int64_t t = aligned_bound_internal::kLeadThousandths[m - 100];
     const BigUint power = ThousandthPower(m);
     EXPECT_LE(Compare(support::PowerOfTen(t), power), 0) << m;
     EXPECT_GT(Compare(support::PowerOfTen(t + 1), power), 0) << m;
@@ -382,7 +387,7 @@ TEST(AlignedBoundTables, LeadingDigitsAreFloorsOfTheirLogarithms) {
 }
 
 TEST(AlignedBoundTables, SpansAreCeilingsOfTheirLogarithms) {
-  for (uint64_t k = 1; k <= 100; ++k) {
+  for (uint64_t k = 1; k <= 1000; ++k) {
     const int64_t c = aligned_bound_internal::kSpanThousandths[k];
     const BigUint power = ThousandthPower(k);
     EXPECT_GE(Compare(support::PowerOfTen(c), power), 0) << k;

@@ -2,9 +2,10 @@
 // With the two texts aligned at their decimal points, the first place where their digits differ
 // bounds the difference: if s and a agree on every digit of weight above 10^W, then s = P + x
 // and a = P + y with the same P and x, y in [0, 10^(W+1)); reading the digits of weights 10^W
-// and 10^(W-1) of each as the two-digit numbers X and Y, |s - a| < (|X - Y| + 1) * 10^(W-1).
-// The allowed difference is at least ε, and at least ε_r * |a| with |a| at least its first two
-// digits times the weight of the second; where the one bound is within the other, the pair is
+// to 10^(W-2) of each as the three-digit numbers X and Y, |s - a| < (|X - Y| + 1) * 10^(W-2).
+// The allowed difference is at least ε, and at least ε_r * |a| with |a| at least its first three
+// digits from the first that is not zero, times the weight of the third; where the one bound is
+// within the other, the pair is
 // accepted without either number's value. The same two bounds cap the pair's closeness, so that
 // a caller that only wants closenesses above some value (the closest call so far, a picture's
 // point) can pass over the pair.
@@ -42,10 +43,12 @@ namespace realcheck {
 
 namespace aligned_bound_internal {
 
-// floor(1000 * log10(m)) for m = 10 to 99, at m - 10.
-extern const int16_t kLeadThousandths[90];
-// ceil(1000 * log10(k)) for k = 0 to 100 (0 for 0, which is never looked up).
-extern const int16_t kSpanThousandths[101];
+// floor(1000 * log10(m)) for m = 100 to 999, at m - 100.
+extern const int16_t kLeadThousandths[900];
+// ceil(1000 * log10(k)) for k = 0 to 1000 (0 for 0, which is never looked up).
+extern const int16_t kSpanThousandths[1001];
+// 32 bytes of ones and then 32 of zeros: the 16 bytes from 32 - n on mark their first n.
+extern const uint8_t kWindow[64];
 
 // The most digits of an exponent read here; longer ones go the exact way.
 inline constexpr size_t kExponentDigits = 6;
@@ -76,9 +79,15 @@ REALCHECK_ALIGNED_INLINE int64_t WeightAt(size_t i, size_t point) {
   return static_cast<int64_t>(point) - static_cast<int64_t>(i) - (i < point ? 1 : 0);
 }
 
-// What the bound needs of a pair: where their digits first differ and the two digits from there
-// on of each, and the answer's first two digits that are not zero and their place; the places
-// as indices of the mantissa's bytes, whose weights the point and the exponent give.
+// The first n bits, n <= 32.
+REALCHECK_ALIGNED_INLINE uint32_t LowBits(size_t n) {
+  return static_cast<uint32_t>((uint64_t{1} << n) - 1);
+}
+
+// What the bound needs of a pair: where their digits first differ and the three digits from
+// there on of each, and the answer's first three digits from its first that is not zero and
+// its place; the places as indices of the mantissa's bytes, whose weights the point and the
+// exponent give.
 struct AlignedPair {
   size_t point = 0;  // the index of the point, or the mantissa's length when it has none
   int64_t exponent = 0;
@@ -92,80 +101,72 @@ struct AlignedPair {
 };
 
 #if REALCHECK_ALIGNED_SSE2
-// A number's text after its sign, in kBytes / 16 registers: its digits' values (0 at its point,
-// past its mantissa and past its end), its point, its exponent.
-template <size_t kBytes>
+// A number's text after its sign, in kVectors registers of 16 bytes: its digits' values (0 at
+// its point, past its mantissa and past its end), its point, its exponent.
+template <size_t kVectors>
 struct VectorDigits {
-  __m128i values[kBytes / 16];
+  __m128i values[kVectors];
   size_t point;
   int64_t exponent;
 };
 
-// The masks of 16 bytes as the bits of an integer, the next 16 above them.
-REALCHECK_ALIGNED_INLINE uint32_t MaskOf(__m128i mask, size_t k) {
-  return static_cast<uint32_t>(_mm_movemask_epi8(mask)) << (16 * k);
-}
-
-// The bytes from 16 * k on that are among the first n, n <= 32.
-REALCHECK_ALIGNED_INLINE __m128i Below(size_t n, size_t k) {
-  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  // From -16 to 32: the comparison is signed.
-  const int count = static_cast<int>(n) - 16 * static_cast<int>(k);
-  return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)), places);
-}
-
-// Whether the n <= kBytes bytes at p, with kBytes to read, are a number of the plain shape
-// (digits with at most one point among or around them and at least one digit, then perhaps an
-// exponent); fills `digits` when they are.
-template <size_t kBytes>
-REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<kBytes>& digits) {
-  constexpr size_t kVectors = kBytes / 16;
-  __m128i bytes[kVectors];
-  __m128i inside[kVectors];
-  uint32_t es = 0;
-  for (size_t k = 0; k < kVectors; ++k) {
-    bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    inside[k] = Below(n, k);
-    es |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes[k], _mm_set1_epi8(0x20)),
-                                              _mm_set1_epi8('e')),
-                               inside[k]),
-                 k);
-  }
-  // The mantissa ends at the first 'e' or 'E', or at the token's end.
-  size_t mantissa = n;
-  digits.exponent = 0;
-  if (es != 0) {
-    mantissa = static_cast<size_t>(CountTrailingZeros(es));
-    if (!ReadExponent(p + mantissa + 1, n - mantissa - 1, digits.exponent)) return false;
-    for (size_t k = 0; k < kVectors; ++k) inside[k] = Below(mantissa, k);
-  }
-  uint32_t all = 0;
+// Whether the n <= 16 * kVectors bytes at p, with 16 * kVectors to read, are a number of the
+// plain shape (digits with at most one point among or around them and at least one digit, then
+// perhaps an exponent); fills `digits` when they are. Digits and points are found in the
+// registers; the rare other byte must start the exponent, which is read a byte at a time.
+template <size_t kVectors>
+REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<kVectors>& digits) {
+  __m128i shifted[kVectors];
+  __m128i digit_bytes[kVectors];
   uint32_t digit = 0;
   uint32_t points = 0;
   for (size_t k = 0; k < kVectors; ++k) {
-    const __m128i shifted = _mm_sub_epi8(bytes[k], _mm_set1_epi8('0'));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     // A digit: from '0' to '9', unsigned after the shift.
-    const __m128i digits_here =
-        _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted), inside[k]);
-    all |= MaskOf(inside[k], k);
-    digit |= MaskOf(digits_here, k);
-    points |= MaskOf(_mm_and_si128(_mm_cmpeq_epi8(bytes[k], _mm_set1_epi8('.')), inside[k]), k);
-    // The digits' values, and zeros at the point and past the mantissa.
-    digits.values[k] = _mm_and_si128(shifted, digits_here);
+    shifted[k] = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    digit_bytes[k] = _mm_cmpeq_epi8(_mm_min_epu8(shifted[k], _mm_set1_epi8(9)), shifted[k]);
+    digit |= static_cast<uint32_t>(_mm_movemask_epi8(digit_bytes[k])) << (16 * k);
+    points |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
+              << (16 * k);
   }
-  // Nothing but digits and one point at most, and a digit.
-  if ((digit | points) != all || (points & (points - 1)) != 0 || digit == 0) return false;
+  // The mantissa ends at the first byte that is neither, which must be 'e' or 'E'.
+  size_t mantissa = n;
+  digits.exponent = 0;
+  const uint32_t others = ~(digit | points) & LowBits(n);
+  if (others != 0) {
+    mantissa = static_cast<size_t>(CountTrailingZeros(others));
+    if ((p[mantissa] | 0x20) != 'e' ||
+        !ReadExponent(p + mantissa + 1, n - mantissa - 1, digits.exponent)) {
+      return false;
+    }
+  }
+  const uint32_t inside = LowBits(mantissa);
+  points &= inside;
+  // One point at most, and a digit.
+  if ((points & (points - 1)) != 0 || (digit & inside) == 0) return false;
   digits.point = points == 0 ? mantissa : static_cast<size_t>(CountTrailingZeros(points));
+  for (size_t k = 0; k < kVectors; ++k) {
+    const __m128i window =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + 32 - mantissa + 16 * k));
+    digits.values[k] = _mm_and_si128(shifted[k], _mm_and_si128(digit_bytes[k], window));
+  }
   return true;
 }
 
+// Three digits from digit i on, past the point.
+REALCHECK_ALIGNED_INLINE unsigned ThreeDigits(const uint8_t* values, size_t i, size_t point) {
+  const size_t second = NextDigit(i, point);
+  const size_t third = NextDigit(second, point);
+  return 100u * values[i] + 10u * values[second] + values[third];
+}
+
 // Both texts after their sign.
-template <size_t kBytes>
+template <size_t kVectors>
 REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, const char* answer,
                                        size_t answer_size, AlignedPair& pair) {
-  constexpr size_t kVectors = kBytes / 16;
-  VectorDigits<kBytes> s;
-  VectorDigits<kBytes> a;
+  constexpr size_t kBytes = 16 * kVectors;
+  VectorDigits<kVectors> s;
+  VectorDigits<kVectors> a;
   if (!ReadVector(output, output_size, s) || !ReadVector(answer, answer_size, a) ||
       s.point != a.point || s.exponent != a.exponent) {
     return false;
@@ -176,15 +177,16 @@ REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, c
   uint32_t same = 0;
   uint32_t zeros = 0;
   for (size_t k = 0; k < kVectors; ++k) {
-    same |= MaskOf(_mm_cmpeq_epi8(s.values[k], a.values[k]), k);
-    zeros |= MaskOf(_mm_cmpeq_epi8(a.values[k], zero), k);
+    same |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.values[k], a.values[k])))
+            << (16 * k);
+    zeros |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a.values[k], zero)))
+             << (16 * k);
   }
-  constexpr uint32_t kAll = kBytes == 32 ? ~uint32_t{0} : (uint32_t{1} << kBytes) - 1;
-  const uint32_t apart = ~same & kAll;
+  const uint32_t apart = ~same & LowBits(kBytes);
   pair.same = apart == 0;
   if (pair.same) return true;
   pair.apart = static_cast<size_t>(CountTrailingZeros(apart));
-  // The digits by index, and zeros for the two places past the last.
+  // The digits by index, and zeros for the places past the last.
   alignas(16) uint8_t values[2][kBytes + 16];
   for (size_t k = 0; k < kVectors; ++k) {
     _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + 16 * k), s.values[k]);
@@ -192,14 +194,13 @@ REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, c
   }
   _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + kBytes), zero);
   _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + kBytes), zero);
-  const size_t next = NextDigit(pair.apart, pair.point);
-  pair.output_digits = 10u * values[0][pair.apart] + values[0][next];
-  pair.answer_digits = 10u * values[1][pair.apart] + values[1][next];
-  const uint32_t nonzero = ~zeros & kAll;
+  pair.output_digits = ThreeDigits(values[0], pair.apart, pair.point);
+  pair.answer_digits = ThreeDigits(values[1], pair.apart, pair.point);
+  const uint32_t nonzero = ~zeros & LowBits(kBytes);
   pair.answer_zero = nonzero == 0;
   if (!pair.answer_zero) {
     pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
-    pair.lead_digits = 10u * values[1][pair.lead] + values[1][NextDigit(pair.lead, pair.point)];
+    pair.lead_digits = ThreeDigits(values[1], pair.lead, pair.point);
   }
   return true;
 }
@@ -249,6 +250,12 @@ class AlignedBound {
   int64_t absolute_floor_ = kNone;
   int64_t relative_floor_ = kNone;
   bool usable_ = false;
+
+#if REALCHECK_ALIGNED_SSE2
+  // Prove's bound of a pair read.
+  REALCHECK_ALIGNED_INLINE bool Bounded(const aligned_bound_internal::AlignedPair& pair,
+                                        int64_t& closeness_bound) const;
+#endif
 };
 
 REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::string_view answer,
@@ -267,31 +274,10 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::
   const char* const a = answer.data() + signed_;
   in::AlignedPair pair;
   const bool read = output_size <= kShortBytes && answer_size <= kShortBytes
-                        ? in::ReadPair<kShortBytes>(s, output_size, a, answer_size, pair)
-                        : in::ReadPair<kDigitBytes>(s, output_size, a, answer_size, pair);
+                        ? in::ReadPair<kShortBytes / 16>(s, output_size, a, answer_size, pair)
+                        : in::ReadPair<kDigitBytes / 16>(s, output_size, a, answer_size, pair);
   if (!read) return false;
-  if (pair.same) {
-    closeness_bound = kIdentical;
-    return true;
-  }
-  // |s - a| < (|X - Y| + 1) * 10^(weight - 1), in thousandths of its logarithm rounded up.
-  const unsigned x = pair.output_digits;
-  const unsigned y = pair.answer_digits;
-  const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 1) +
-                             in::kSpanThousandths[(x > y ? x - y : y - x) + 1];
-  // The allowed difference, at least: in thousandths of its logarithm rounded down.
-  int64_t allowed = absolute_floor_;
-  if (relative_floor_ != kNone && !pair.answer_zero) {
-    const int64_t relative = relative_floor_ + in::kLeadThousandths[pair.lead_digits - 10] +
-                             1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 1);
-    allowed = relative > allowed ? relative : allowed;
-  }
-  if (allowed == kNone || difference > allowed) return false;
-  // The closeness, below 1000 * log10(|s - a| / allowed) + 1 (decimal.h), is at most 0 when
-  // the pair is accepted.
-  const int64_t bound = difference - allowed + 1;
-  closeness_bound = bound < 0 ? bound : 0;
-  return true;
+  return Bounded(pair, closeness_bound);
 #else
   static_cast<void>(output);
   static_cast<void>(answer);
@@ -300,9 +286,37 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::
 #endif
 }
 
+#if REALCHECK_ALIGNED_SSE2
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Bounded(const aligned_bound_internal::AlignedPair& pair,
+                                                    int64_t& closeness_bound) const {
+  namespace in = aligned_bound_internal;
+  if (pair.same) {
+    closeness_bound = kIdentical;
+    return true;
+  }
+  // |s - a| < (|X - Y| + 1) * 10^(weight - 2), in thousandths of its logarithm rounded up.
+  const unsigned x = pair.output_digits;
+  const unsigned y = pair.answer_digits;
+  const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 2) +
+                             in::kSpanThousandths[(x > y ? x - y : y - x) + 1];
+  // The allowed difference, at least: in thousandths of its logarithm rounded down.
+  int64_t allowed = absolute_floor_;
+  if (relative_floor_ != kNone && !pair.answer_zero) {
+    const int64_t relative = relative_floor_ + in::kLeadThousandths[pair.lead_digits - 100] +
+                             1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 2);
+    allowed = relative > allowed ? relative : allowed;
+  }
+  if (allowed == kNone || difference > allowed) return false;
+  // The closeness, below 1000 * log10(|s - a| / allowed) + 1 (decimal.h), is at most 0 when
+  // the pair is accepted.
+  const int64_t bound = difference - allowed + 1;
+  closeness_bound = bound < 0 ? bound : 0;
+  return true;
+}
+#endif
+
 }  // namespace realcheck
 
 #undef REALCHECK_ALIGNED_INLINE
-#undef REALCHECK_ALIGNED_SSE2
 
 #endif  // REALCHECK_LIBRARY_NUMBERS_ALIGNED_BOUND_H_
