@@ -79,25 +79,31 @@ REALCHECK_ALIGNED_INLINE int64_t WeightAt(size_t i, size_t point) {
   return static_cast<int64_t>(point) - static_cast<int64_t>(i) - (i < point ? 1 : 0);
 }
 
+// Three digits from digit i on, past the point.
+REALCHECK_ALIGNED_INLINE unsigned ThreeDigits(const uint8_t* values, size_t i, size_t point) {
+  const size_t second = NextDigit(i, point);
+  const size_t third = NextDigit(second, point);
+  return 100u * values[i] + 10u * values[second] + values[third];
+}
+
 // The first n bits, n <= 32.
 REALCHECK_ALIGNED_INLINE uint32_t LowBits(size_t n) {
   return static_cast<uint32_t>((uint64_t{1} << n) - 1);
 }
 
-// What the bound needs of a pair: where their digits first differ and the three digits from
-// there on of each, and the answer's first three digits from its first that is not zero and
-// its place; the places as indices of the mantissa's bytes, whose weights the point and the
-// exponent give.
+// What the bound needs of a pair: where their digits first differ, where the answer's first
+// digit that is not zero is, and the digits of both by index; the places as indices of the
+// mantissa's bytes, whose weights the point and the exponent give.
 struct AlignedPair {
   size_t point = 0;  // the index of the point, or the mantissa's length when it has none
   int64_t exponent = 0;
   bool same = false;  // the same value
-  unsigned output_digits = 0;
-  unsigned answer_digits = 0;
   size_t apart = 0;
   bool answer_zero = true;
   size_t lead = 0;
-  unsigned lead_digits = 0;
+  // The digits' values of the output and the answer, 0 at the point and for the places past
+  // the last (at least two more than read).
+  alignas(16) uint8_t values[2][48];
 };
 
 #if REALCHECK_ALIGNED_SSE2
@@ -118,46 +124,43 @@ template <size_t kVectors>
 REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<kVectors>& digits) {
   __m128i shifted[kVectors];
   __m128i digit_bytes[kVectors];
-  uint32_t digit = 0;
+  __m128i window[kVectors];
+  uint32_t others = 0;
   uint32_t points = 0;
   for (size_t k = 0; k < kVectors; ++k) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    window[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + 32 - n + 16 * k));
     // A digit: from '0' to '9', unsigned after the shift.
     shifted[k] = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     digit_bytes[k] = _mm_cmpeq_epi8(_mm_min_epu8(shifted[k], _mm_set1_epi8(9)), shifted[k]);
-    digit |= static_cast<uint32_t>(_mm_movemask_epi8(digit_bytes[k])) << (16 * k);
-    points |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))
+    const __m128i point_bytes = _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')), window[k]);
+    points |= static_cast<uint32_t>(_mm_movemask_epi8(point_bytes)) << (16 * k);
+    others |= static_cast<uint32_t>(_mm_movemask_epi8(
+                  _mm_andnot_si128(_mm_or_si128(digit_bytes[k], point_bytes), window[k])))
               << (16 * k);
   }
   // The mantissa ends at the first byte that is neither, which must be 'e' or 'E'.
   size_t mantissa = n;
   digits.exponent = 0;
-  const uint32_t others = ~(digit | points) & LowBits(n);
   if (others != 0) {
     mantissa = static_cast<size_t>(CountTrailingZeros(others));
     if ((p[mantissa] | 0x20) != 'e' ||
         !ReadExponent(p + mantissa + 1, n - mantissa - 1, digits.exponent)) {
       return false;
     }
+    points &= LowBits(mantissa);
+    for (size_t k = 0; k < kVectors; ++k) {
+      window[k] =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + 32 - mantissa + 16 * k));
+    }
   }
-  const uint32_t inside = LowBits(mantissa);
-  points &= inside;
-  // One point at most, and a digit.
-  if ((points & (points - 1)) != 0 || (digit & inside) == 0) return false;
+  // One point at most, and a digit: every byte of the mantissa is one or the other.
+  if ((points & (points - 1)) != 0 || mantissa <= size_t{points != 0}) return false;
   digits.point = points == 0 ? mantissa : static_cast<size_t>(CountTrailingZeros(points));
   for (size_t k = 0; k < kVectors; ++k) {
-    const __m128i window =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + 32 - mantissa + 16 * k));
-    digits.values[k] = _mm_and_si128(shifted[k], _mm_and_si128(digit_bytes[k], window));
+    digits.values[k] = _mm_and_si128(shifted[k], _mm_and_si128(digit_bytes[k], window[k]));
   }
   return true;
-}
-
-// Three digits from digit i on, past the point.
-REALCHECK_ALIGNED_INLINE unsigned ThreeDigits(const uint8_t* values, size_t i, size_t point) {
-  const size_t second = NextDigit(i, point);
-  const size_t third = NextDigit(second, point);
-  return 100u * values[i] + 10u * values[second] + values[third];
 }
 
 // Both texts after their sign.
@@ -186,22 +189,15 @@ REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, c
   pair.same = apart == 0;
   if (pair.same) return true;
   pair.apart = static_cast<size_t>(CountTrailingZeros(apart));
-  // The digits by index, and zeros for the places past the last.
-  alignas(16) uint8_t values[2][kBytes + 16];
   for (size_t k = 0; k < kVectors; ++k) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + 16 * k), s.values[k]);
-    _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + 16 * k), a.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[0] + 16 * k), s.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[1] + 16 * k), a.values[k]);
   }
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[0] + kBytes), zero);
-  _mm_store_si128(reinterpret_cast<__m128i*>(values[1] + kBytes), zero);
-  pair.output_digits = ThreeDigits(values[0], pair.apart, pair.point);
-  pair.answer_digits = ThreeDigits(values[1], pair.apart, pair.point);
+  _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[0] + kBytes), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[1] + kBytes), zero);
   const uint32_t nonzero = ~zeros & LowBits(kBytes);
   pair.answer_zero = nonzero == 0;
-  if (!pair.answer_zero) {
-    pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
-    pair.lead_digits = ThreeDigits(values[1], pair.lead, pair.point);
-  }
+  if (!pair.answer_zero) pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
   return true;
 }
 #endif
@@ -226,18 +222,33 @@ class AlignedBound {
   // Whether the texts alone prove the pair accepted: ParseDecimal reads both, and
   // CompareDecimals of their parts accepts the pair. When they do, `closeness_bound` is at
   // least the closeness CompareDecimals gives (kIdentical for the same value). The kRoomBytes
-  // bytes from each token's start must be there to read, past the token's end too.
+  // bytes from each token's start must be there to read, past the token's end too. With
+  // `coarse`, from the first digit where they differ and the answer's first alone (which is
+  // what Skips tries first), else from three of each.
   REALCHECK_ALIGNED_INLINE bool Prove(std::string_view output, std::string_view answer,
-                                      int64_t& closeness_bound) const;
+                                      int64_t& closeness_bound, bool coarse = false) const {
+    aligned_bound_internal::AlignedPair pair;
+    if (!Read(output, answer, pair)) return false;
+    if (pair.same) {
+      closeness_bound = kIdentical;
+      return true;
+    }
+    return Bound(pair, coarse, closeness_bound);
+  }
 
   // Whether the pair is proven accepted with a closeness not above `wanted_above`, which is not
   // kIdentical: a pair that then changes nothing for a caller that only wants closenesses above
-  // it, and needs neither its value nor the rest of its decision. The bytes as for Prove.
+  // it, and needs neither its value nor the rest of its decision. The bytes as for Prove. Most
+  // such pairs are far enough within the bar for the coarse bound.
   REALCHECK_ALIGNED_INLINE bool Skips(std::string_view output, std::string_view answer,
                                       int64_t wanted_above) const {
+    if (!kAvailable || !usable_ || wanted_above == kIdentical) return false;
+    aligned_bound_internal::AlignedPair pair;
+    if (!Read(output, answer, pair)) return false;
+    if (pair.same) return true;
     int64_t bound = 0;
-    return kAvailable && usable_ && wanted_above != kIdentical && Prove(output, answer, bound) &&
-           bound <= wanted_above;
+    return (Bound(pair, true, bound) && bound <= wanted_above) ||
+           (Bound(pair, false, bound) && bound <= wanted_above);
   }
 
   // For the suites only: with false, every AlignedBound made after proves nothing, so that the
@@ -251,15 +262,16 @@ class AlignedBound {
   int64_t relative_floor_ = kNone;
   bool usable_ = false;
 
-#if REALCHECK_ALIGNED_SSE2
-  // Prove's bound of a pair read.
-  REALCHECK_ALIGNED_INLINE bool Bounded(const aligned_bound_internal::AlignedPair& pair,
-                                        int64_t& closeness_bound) const;
-#endif
+  // Both texts read for the bound; false where they are not of the shape read here.
+  REALCHECK_ALIGNED_INLINE bool Read(std::string_view output, std::string_view answer,
+                                     aligned_bound_internal::AlignedPair& pair) const;
+  // Whether the pair read, of different values, is proven accepted, and its bound.
+  REALCHECK_ALIGNED_INLINE bool Bound(const aligned_bound_internal::AlignedPair& pair, bool coarse,
+                                      int64_t& closeness_bound) const;
 };
 
-REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::string_view answer,
-                                                  int64_t& closeness_bound) const {
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(std::string_view output, std::string_view answer,
+                                                 aligned_bound_internal::AlignedPair& pair) const {
 #if REALCHECK_ALIGNED_SSE2
   namespace in = aligned_bound_internal;
   if (answer.empty() || output.empty()) return false;
@@ -272,37 +284,42 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Prove(std::string_view output, std::
   if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
   const char* const s = output.data() + signed_;
   const char* const a = answer.data() + signed_;
-  in::AlignedPair pair;
-  const bool read = output_size <= kShortBytes && answer_size <= kShortBytes
-                        ? in::ReadPair<kShortBytes / 16>(s, output_size, a, answer_size, pair)
-                        : in::ReadPair<kDigitBytes / 16>(s, output_size, a, answer_size, pair);
-  if (!read) return false;
-  return Bounded(pair, closeness_bound);
+  return output_size <= kShortBytes && answer_size <= kShortBytes
+             ? in::ReadPair<kShortBytes / 16>(s, output_size, a, answer_size, pair)
+             : in::ReadPair<kDigitBytes / 16>(s, output_size, a, answer_size, pair);
 #else
   static_cast<void>(output);
   static_cast<void>(answer);
-  static_cast<void>(closeness_bound);
+  static_cast<void>(pair);
   return false;
 #endif
 }
 
-#if REALCHECK_ALIGNED_SSE2
-REALCHECK_ALIGNED_INLINE bool AlignedBound::Bounded(const aligned_bound_internal::AlignedPair& pair,
-                                                    int64_t& closeness_bound) const {
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Bound(const aligned_bound_internal::AlignedPair& pair,
+                                                  bool coarse, int64_t& closeness_bound) const {
   namespace in = aligned_bound_internal;
-  if (pair.same) {
-    closeness_bound = kIdentical;
-    return true;
+  // |s - a| < (|X - Y| + 1) * 10^(weight - 2) for the three digits X and Y from where they
+  // differ, and < (|x - y| + 1) * 10^weight for the first ones alone: in thousandths of its
+  // logarithm rounded up.
+  unsigned span = 0;
+  if (coarse) {
+    const unsigned x = pair.values[0][pair.apart];
+    const unsigned y = pair.values[1][pair.apart];
+    span = 100 * (x > y ? x - y : y - x) + 100;
+  } else {
+    const unsigned x = in::ThreeDigits(pair.values[0], pair.apart, pair.point);
+    const unsigned y = in::ThreeDigits(pair.values[1], pair.apart, pair.point);
+    span = (x > y ? x - y : y - x) + 1;
   }
-  // |s - a| < (|X - Y| + 1) * 10^(weight - 2), in thousandths of its logarithm rounded up.
-  const unsigned x = pair.output_digits;
-  const unsigned y = pair.answer_digits;
   const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 2) +
-                             in::kSpanThousandths[(x > y ? x - y : y - x) + 1];
-  // The allowed difference, at least: in thousandths of its logarithm rounded down.
+                             in::kSpanThousandths[span];
+  // The allowed difference, at least: in thousandths of its logarithm rounded down, with |a|
+  // at least its first digit, or its first three, times their weight.
   int64_t allowed = absolute_floor_;
   if (relative_floor_ != kNone && !pair.answer_zero) {
-    const int64_t relative = relative_floor_ + in::kLeadThousandths[pair.lead_digits - 100] +
+    const unsigned lead = coarse ? 100u * pair.values[1][pair.lead]
+                                 : in::ThreeDigits(pair.values[1], pair.lead, pair.point);
+    const int64_t relative = relative_floor_ + in::kLeadThousandths[lead - 100] +
                              1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 2);
     allowed = relative > allowed ? relative : allowed;
   }
@@ -313,7 +330,6 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Bounded(const aligned_bound_internal
   closeness_bound = bound < 0 ? bound : 0;
   return true;
 }
-#endif
 
 }  // namespace realcheck
 
