@@ -91,9 +91,9 @@ REALCHECK_ALIGNED_INLINE uint32_t LowBits(size_t n) {
   return static_cast<uint32_t>((uint64_t{1} << n) - 1);
 }
 
-// What the bound needs of a pair: where their digits first differ, where the answer's first
-// digit that is not zero is, and the digits of both by index; the places as indices of the
-// mantissa's bytes, whose weights the point and the exponent give.
+// What the bound needs of a pair: where their digits first differ and where the answer's first
+// digit that is not zero is, as indices of the mantissa's bytes, whose weights the point and
+// the exponent give.
 struct AlignedPair {
   size_t point = 0;  // the index of the point, or the mantissa's length when it has none
   int64_t exponent = 0;
@@ -101,8 +101,11 @@ struct AlignedPair {
   size_t apart = 0;
   bool answer_zero = true;
   size_t lead = 0;
-  // The digits' values of the output and the answer, 0 at the point and for the places past
-  // the last (at least two more than read).
+};
+
+// The digits' values of the output and the answer by index, 0 at the point and for the places
+// past the last (at least two more than read).
+struct AlignedDigits {
   alignas(16) uint8_t values[2][48];
 };
 
@@ -163,20 +166,29 @@ REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<k
   return true;
 }
 
-// Both texts after their sign.
-template <size_t kVectors>
+// Both texts after their sign, the output's of at most 16 * kOutput bytes and the answer's of
+// at most 16 * kAnswer; the shorter one's digits past its registers are zeros.
+template <size_t kOutput, size_t kAnswer>
 REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, const char* answer,
-                                       size_t answer_size, AlignedPair& pair) {
+                                       size_t answer_size, AlignedPair& pair,
+                                       AlignedDigits& digits) {
+  constexpr size_t kVectors = kOutput > kAnswer ? kOutput : kAnswer;
   constexpr size_t kBytes = 16 * kVectors;
-  VectorDigits<kVectors> s;
-  VectorDigits<kVectors> a;
-  if (!ReadVector(output, output_size, s) || !ReadVector(answer, answer_size, a) ||
-      s.point != a.point || s.exponent != a.exponent) {
+  VectorDigits<kOutput> s_read;
+  VectorDigits<kAnswer> a_read;
+  if (!ReadVector(output, output_size, s_read) || !ReadVector(answer, answer_size, a_read) ||
+      s_read.point != a_read.point || s_read.exponent != a_read.exponent) {
     return false;
   }
-  pair.point = a.point;
-  pair.exponent = a.exponent;
+  pair.point = a_read.point;
+  pair.exponent = a_read.exponent;
   const __m128i zero = _mm_setzero_si128();
+  VectorDigits<kVectors> s;
+  VectorDigits<kVectors> a;
+  for (size_t k = 0; k < kVectors; ++k) {
+    s.values[k] = k < kOutput ? s_read.values[k] : zero;
+    a.values[k] = k < kAnswer ? a_read.values[k] : zero;
+  }
   uint32_t same = 0;
   uint32_t zeros = 0;
   for (size_t k = 0; k < kVectors; ++k) {
@@ -190,14 +202,14 @@ REALCHECK_ALIGNED_INLINE bool ReadPair(const char* output, size_t output_size, c
   if (pair.same) return true;
   pair.apart = static_cast<size_t>(CountTrailingZeros(apart));
   for (size_t k = 0; k < kVectors; ++k) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[0] + 16 * k), s.values[k]);
-    _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[1] + 16 * k), a.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(digits.values[0] + 16 * k), s.values[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(digits.values[1] + 16 * k), a.values[k]);
   }
-  _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[0] + kBytes), zero);
-  _mm_store_si128(reinterpret_cast<__m128i*>(pair.values[1] + kBytes), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(digits.values[0] + kBytes), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(digits.values[1] + kBytes), zero);
   const uint32_t nonzero = ~zeros & LowBits(kBytes);
   pair.answer_zero = nonzero == 0;
-  if (!pair.answer_zero) pair.lead = static_cast<size_t>(CountTrailingZeros(nonzero));
+  pair.lead = pair.answer_zero ? 0 : static_cast<size_t>(CountTrailingZeros(nonzero));
   return true;
 }
 #endif
@@ -228,12 +240,13 @@ class AlignedBound {
   REALCHECK_ALIGNED_INLINE bool Prove(std::string_view output, std::string_view answer,
                                       int64_t& closeness_bound, bool coarse = false) const {
     aligned_bound_internal::AlignedPair pair;
-    if (!Read(output, answer, pair)) return false;
+    aligned_bound_internal::AlignedDigits digits;
+    if (!Read(output, answer, pair, digits)) return false;
     if (pair.same) {
       closeness_bound = kIdentical;
       return true;
     }
-    return Bound(pair, coarse, closeness_bound);
+    return Bound(pair, digits, coarse, closeness_bound);
   }
 
   // Whether the pair is proven accepted with a closeness not above `wanted_above`, which is not
@@ -244,11 +257,12 @@ class AlignedBound {
                                       int64_t wanted_above) const {
     if (!kAvailable || !usable_ || wanted_above == kIdentical) return false;
     aligned_bound_internal::AlignedPair pair;
-    if (!Read(output, answer, pair)) return false;
+    aligned_bound_internal::AlignedDigits digits;
+    if (!Read(output, answer, pair, digits)) return false;
     if (pair.same) return true;
     int64_t bound = 0;
-    return (Bound(pair, true, bound) && bound <= wanted_above) ||
-           (Bound(pair, false, bound) && bound <= wanted_above);
+    return (Bound(pair, digits, true, bound) && bound <= wanted_above) ||
+           (Bound(pair, digits, false, bound) && bound <= wanted_above);
   }
 
   // For the suites only: with false, every AlignedBound made after proves nothing, so that the
@@ -264,14 +278,17 @@ class AlignedBound {
 
   // Both texts read for the bound; false where they are not of the shape read here.
   REALCHECK_ALIGNED_INLINE bool Read(std::string_view output, std::string_view answer,
-                                     aligned_bound_internal::AlignedPair& pair) const;
+                                     aligned_bound_internal::AlignedPair& pair,
+                                     aligned_bound_internal::AlignedDigits& digits) const;
   // Whether the pair read, of different values, is proven accepted, and its bound.
-  REALCHECK_ALIGNED_INLINE bool Bound(const aligned_bound_internal::AlignedPair& pair, bool coarse,
-                                      int64_t& closeness_bound) const;
+  REALCHECK_ALIGNED_INLINE bool Bound(const aligned_bound_internal::AlignedPair& pair,
+                                      const aligned_bound_internal::AlignedDigits& digits,
+                                      bool coarse, int64_t& closeness_bound) const;
 };
 
-REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(std::string_view output, std::string_view answer,
-                                                 aligned_bound_internal::AlignedPair& pair) const {
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(
+    std::string_view output, std::string_view answer, aligned_bound_internal::AlignedPair& pair,
+    aligned_bound_internal::AlignedDigits& digits) const {
 #if REALCHECK_ALIGNED_SSE2
   namespace in = aligned_bound_internal;
   if (answer.empty() || output.empty()) return false;
@@ -284,31 +301,40 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(std::string_view output, std::s
   if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
   const char* const s = output.data() + signed_;
   const char* const a = answer.data() + signed_;
-  return output_size <= kShortBytes && answer_size <= kShortBytes
-             ? in::ReadPair<kShortBytes / 16>(s, output_size, a, answer_size, pair)
-             : in::ReadPair<kDigitBytes / 16>(s, output_size, a, answer_size, pair);
+  // Each text in the registers its length needs; an output longer than its answer is the
+  // more common.
+  const bool long_output = output_size > kShortBytes;
+  const bool long_answer = answer_size > kShortBytes;
+  if (!long_output && !long_answer) {
+    return in::ReadPair<1, 1>(s, output_size, a, answer_size, pair, digits);
+  }
+  if (!long_answer) return in::ReadPair<2, 1>(s, output_size, a, answer_size, pair, digits);
+  return in::ReadPair<2, 2>(s, output_size, a, answer_size, pair, digits);
 #else
   static_cast<void>(output);
   static_cast<void>(answer);
   static_cast<void>(pair);
+  static_cast<void>(digits);
   return false;
 #endif
 }
 
-REALCHECK_ALIGNED_INLINE bool AlignedBound::Bound(const aligned_bound_internal::AlignedPair& pair,
-                                                  bool coarse, int64_t& closeness_bound) const {
+REALCHECK_ALIGNED_INLINE bool AlignedBound::Bound(
+    const aligned_bound_internal::AlignedPair& pair,
+    const aligned_bound_internal::AlignedDigits& digits, bool coarse,
+    int64_t& closeness_bound) const {
   namespace in = aligned_bound_internal;
   // |s - a| < (|X - Y| + 1) * 10^(weight - 2) for the three digits X and Y from where they
   // differ, and < (|x - y| + 1) * 10^weight for the first ones alone: in thousandths of its
   // logarithm rounded up.
   unsigned span = 0;
   if (coarse) {
-    const unsigned x = pair.values[0][pair.apart];
-    const unsigned y = pair.values[1][pair.apart];
+    const unsigned x = digits.values[0][pair.apart];
+    const unsigned y = digits.values[1][pair.apart];
     span = 100 * (x > y ? x - y : y - x) + 100;
   } else {
-    const unsigned x = in::ThreeDigits(pair.values[0], pair.apart, pair.point);
-    const unsigned y = in::ThreeDigits(pair.values[1], pair.apart, pair.point);
+    const unsigned x = in::ThreeDigits(digits.values[0], pair.apart, pair.point);
+    const unsigned y = in::ThreeDigits(digits.values[1], pair.apart, pair.point);
     span = (x > y ? x - y : y - x) + 1;
   }
   const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 2) +
@@ -317,8 +343,8 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Bound(const aligned_bound_internal::
   // at least its first digit, or its first three, times their weight.
   int64_t allowed = absolute_floor_;
   if (relative_floor_ != kNone && !pair.answer_zero) {
-    const unsigned lead = coarse ? 100u * pair.values[1][pair.lead]
-                                 : in::ThreeDigits(pair.values[1], pair.lead, pair.point);
+    const unsigned lead = coarse ? 100u * digits.values[1][pair.lead]
+                                 : in::ThreeDigits(digits.values[1], pair.lead, pair.point);
     const int64_t relative = relative_floor_ + in::kLeadThousandths[lead - 100] +
                              1000 * (in::WeightAt(pair.lead, pair.point) + pair.exponent - 2);
     allowed = relative > allowed ? relative : allowed;
