@@ -56,8 +56,9 @@ inline constexpr size_t kExponentDigits = 6;
 // The exponent after the mantissa: the n bytes at p after the 'e' or 'E' are a sign and then 1
 // to kExponentDigits digits.
 REALCHECK_ALIGNED_INLINE bool ReadExponent(const char* p, size_t n, int64_t& exponent) {
-  const bool negative = n != 0 && p[0] == '-';
-  const size_t first = n != 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+  // p[0] is there to read even for an empty exponent: the token's room goes past its end.
+  const bool negative = (n != 0) & (p[0] == '-');
+  const size_t first = size_t{n != 0} & (size_t{p[0] == '-'} | size_t{p[0] == '+'});
   if (n == first || n - first > kExponentDigits) return false;
   int64_t value = 0;
   for (size_t i = first; i < n; ++i) {
@@ -65,7 +66,9 @@ REALCHECK_ALIGNED_INLINE bool ReadExponent(const char* p, size_t n, int64_t& exp
     if (digit > 9) return false;
     value = 10 * value + digit;
   }
-  exponent = negative ? -value : value;
+  // Without a branch on the sign, which exponents have as often as not.
+  const int64_t sign = -static_cast<int64_t>(negative);
+  exponent = (value ^ sign) - sign;
   return true;
 }
 
@@ -84,6 +87,13 @@ REALCHECK_ALIGNED_INLINE unsigned ThreeDigits(const uint8_t* values, size_t i, s
   const size_t second = NextDigit(i, point);
   const size_t third = NextDigit(second, point);
   return 100u * values[i] + 10u * values[second] + values[third];
+}
+
+// |x - y| without a branch: which one is larger is as likely as not.
+REALCHECK_ALIGNED_INLINE unsigned Apart(unsigned x, unsigned y) {
+  const int32_t difference = static_cast<int32_t>(x) - static_cast<int32_t>(y);
+  const int32_t sign = -static_cast<int32_t>(difference < 0);
+  return static_cast<unsigned>((difference ^ sign) - sign);
 }
 
 // The first n bits, n <= 32.
@@ -159,7 +169,9 @@ REALCHECK_ALIGNED_INLINE bool ReadVector(const char* p, size_t n, VectorDigits<k
   }
   // One point at most, and a digit: every byte of the mantissa is one or the other.
   if ((points & (points - 1)) != 0 || mantissa <= size_t{points != 0}) return false;
-  digits.point = points == 0 ? mantissa : static_cast<size_t>(CountTrailingZeros(points));
+  // The point, or the mantissa's end where there is none (whole numbers are common too).
+  digits.point =
+      static_cast<size_t>(CountTrailingZeros(uint64_t{points} | uint64_t{1} << mantissa));
   for (size_t k = 0; k < kVectors; ++k) {
     digits.values[k] = _mm_and_si128(shifted[k], _mm_and_si128(digit_bytes[k], window[k]));
   }
@@ -295,20 +307,19 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(
   // The same sign, or none on both: -0 and 0 go the exact way.
   const char sign = answer[0];
   const size_t signed_ = size_t{sign == '-'} + size_t{sign == '+'};
-  if (signed_ != 0 && output[0] != sign) return false;
+  // Without a branch on the sign, which numbers have as often as not.
+  if ((signed_ != 0) & (output[0] != sign)) return false;
   const size_t output_size = output.size() - signed_;
   const size_t answer_size = answer.size() - signed_;
   if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
   const char* const s = output.data() + signed_;
   const char* const a = answer.data() + signed_;
-  // Each text in the registers its length needs; an output longer than its answer is the
-  // more common.
-  const bool long_output = output_size > kShortBytes;
-  const bool long_answer = answer_size > kShortBytes;
-  if (!long_output && !long_answer) {
-    return in::ReadPair<1, 1>(s, output_size, a, answer_size, pair, digits);
+  // The output in two registers whatever its length: outputs with more digits than their
+  // answers are common, and a choice by their length would be a guess; the answer in the
+  // registers its length needs.
+  if (answer_size <= kShortBytes) {
+    return in::ReadPair<2, 1>(s, output_size, a, answer_size, pair, digits);
   }
-  if (!long_answer) return in::ReadPair<2, 1>(s, output_size, a, answer_size, pair, digits);
   return in::ReadPair<2, 2>(s, output_size, a, answer_size, pair, digits);
 #else
   static_cast<void>(output);
@@ -329,13 +340,11 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Bound(
   // logarithm rounded up.
   unsigned span = 0;
   if (coarse) {
-    const unsigned x = digits.values[0][pair.apart];
-    const unsigned y = digits.values[1][pair.apart];
-    span = 100 * (x > y ? x - y : y - x) + 100;
+    span = 100 * in::Apart(digits.values[0][pair.apart], digits.values[1][pair.apart]) + 100;
   } else {
-    const unsigned x = in::ThreeDigits(digits.values[0], pair.apart, pair.point);
-    const unsigned y = in::ThreeDigits(digits.values[1], pair.apart, pair.point);
-    span = (x > y ? x - y : y - x) + 1;
+    span = in::Apart(in::ThreeDigits(digits.values[0], pair.apart, pair.point),
+                     in::ThreeDigits(digits.values[1], pair.apart, pair.point)) +
+           1;
   }
   const int64_t difference = 1000 * (in::WeightAt(pair.apart, pair.point) + pair.exponent - 2) +
                              in::kSpanThousandths[span];
