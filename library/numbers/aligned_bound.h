@@ -5,10 +5,10 @@
 // to 10^(W-2) of each as the three-digit numbers X and Y, |s - a| < (|X - Y| + 1) * 10^(W-2).
 // The allowed difference is at least ε, and at least ε_r * |a| with |a| at least its first three
 // digits from the first that is not zero, times the weight of the third; where the one bound is
-// within the other, the pair is
-// accepted without either number's value. The same two bounds cap the pair's closeness, so that
-// a caller that only wants closenesses above some value (the closest call so far, a picture's
-// point) can pass over the pair.
+// within the other, the pair is accepted without either number's value. The same two bounds cap
+// the pair's closeness, so that a caller that only wants closenesses above some value (the
+// closest call so far, a picture's point) can pass over the pair. The first digit of each place
+// alone gives a coarser bound, enough for most such pairs, which is tried first.
 //
 // Only the plainest shape is read: the same sign on both and then at most kDigitBytes bytes of
 // digits with at most one point among or around them, and perhaps an exponent of a few digits;
@@ -233,7 +233,7 @@ class AlignedBound {
   // Whether this build proves anything here (it reads the texts with SSE2).
   static constexpr bool kAvailable = REALCHECK_ALIGNED_SSE2 != 0;
   // The longest text after the sign that is read; longer ones go the exact way. Those of at
-  // most kShortBytes, most numbers, are read in half the work.
+  // most kShortBytes, most numbers, are read in one register.
   static constexpr size_t kDigitBytes = 32;
   static constexpr size_t kShortBytes = 16;
   // The bytes from a token's start that may be read: its sign and kDigitBytes.
@@ -287,6 +287,9 @@ class AlignedBound {
   int64_t absolute_floor_ = kNone;
   int64_t relative_floor_ = kNone;
   bool usable_ = false;
+  // How common outputs longer than kShortBytes have been: up by 4 for each, down by 1 for each
+  // shorter one, within 0 to 64. Only the way of reading depends on it.
+  mutable uint32_t long_outputs_ = 0;
 
   // Both texts read for the bound; false where they are not of the shape read here.
   REALCHECK_ALIGNED_INLINE bool Read(std::string_view output, std::string_view answer,
@@ -314,13 +317,21 @@ REALCHECK_ALIGNED_INLINE bool AlignedBound::Read(
   if (output_size > kDigitBytes || answer_size > kDigitBytes) return false;
   const char* const s = output.data() + signed_;
   const char* const a = answer.data() + signed_;
-  // The output in two registers whatever its length: outputs with more digits than their
-  // answers are common, and a choice by their length would be a guess; the answer in the
-  // registers its length needs.
-  if (answer_size <= kShortBytes) {
+  // Each text in the registers its length needs, but where outputs longer than kShortBytes
+  // have been common of late, every output in two: a choice by each one's length would then be
+  // a guess. Either way the pair is read alike.
+  const bool long_output = output_size > kShortBytes;
+  // Without a branch on the output's length, which is what is being guessed.
+  uint32_t count = long_outputs_ + (uint32_t{long_output} << 2);
+  count -= uint32_t{!long_output} & uint32_t{count != 0};
+  long_outputs_ = count < 64 ? count : 64;
+  if (answer_size > kShortBytes) {
+    return in::ReadPair<2, 2>(s, output_size, a, answer_size, pair, digits);
+  }
+  if (long_outputs_ > 8 || long_output) {
     return in::ReadPair<2, 1>(s, output_size, a, answer_size, pair, digits);
   }
-  return in::ReadPair<2, 2>(s, output_size, a, answer_size, pair, digits);
+  return in::ReadPair<1, 1>(s, output_size, a, answer_size, pair, digits);
 #else
   static_cast<void>(output);
   static_cast<void>(answer);
