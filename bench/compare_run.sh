@@ -30,6 +30,9 @@
 #   REALCHECK_COMPARE_BEFORE  another one, an earlier version say, timed in the same rounds
 #   REALCHECK_BENCH_MIB   size of the whitespace run in MiB (default 1024)
 #   REALCHECK_LARGE_RUNS  hyperfine runs of each workload (default 20)
+#   REALCHECK_CALLGRIND   set to 1 to count, with valgrind's callgrind, the instructions a pair
+#                         of (n), (x) and (m) takes in each program, a figure other work on the
+#                         machine does not move (about a minute more)
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -181,6 +184,33 @@ for row in "(t) one word of 1 MiB|word|1048576" "(d) one number of a million dig
   printf '| %s | %s KiB | %s KiB | %s |\n' "$name" "$(tail -n 1 rss.txt)" \
     "$((2048 + 2 * ((bytes + 1023) / 1024)))" "$code"
 done
+if [[ ${REALCHECK_CALLGRIND:-} == 1 ]]; then
+  bash "$source_dir/.ci/install-packages.sh" valgrind
+  echo
+  echo "Instructions a pair, counted by callgrind (the whole run over the count of pairs):"
+  echo
+  programs=("$compare")
+  [[ -z $before ]] || programs+=("$before")
+  header="| Workload | Pairs | realcheck-compare |"
+  rule="|---|--:|--:|"
+  [[ -z $before ]] || { header+=" Before |"; rule+="--:|"; }
+  echo "$header Pairing floor | Ratio |"
+  echo "$rule--:|--:|"
+  for row in "(n) numbers|numbers|2000000" "(x) more or fewer digits|digits|2000000" \
+    "(m) mixed lines|mixed|1000000"; do
+    IFS='|' read -r name workload pairs <<<"$row"
+    counts=()
+    for program in "${programs[@]}" ./floor; do
+      # shellcheck disable=SC2086  # the arguments are words
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" input \
+        "$workload-answer" feedback $arguments <"$workload-output" >/dev/null 2>callgrind.txt || true
+      counts+=("$(sed -n 's/.*refs: *//p' callgrind.txt | tail -n 1 | tr -d ,)")
+    done
+    line="| $name | $pairs |"
+    for count in "${counts[@]}"; do line+=" $((count / pairs)) |"; done
+    echo "$line $(awk -v a="${counts[0]}" -v b="${counts[-1]}" 'BEGIN { printf "%.2f", a / b }') |"
+  done
+fi
 echo
 echo "Arguments: $arguments. Whitespace run: $size_mib MiB. Machine: $(uname -srm), $(nproc) CPUs," \
   "$(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)."

@@ -1,8 +1,8 @@
 // The bound from the aligned texts held against the exact comparison and the tests' own oracle:
-// every pair it proves is accepted, with a closeness no higher than its bound, over pairs made
-// around every tolerance's edge, around the point, of different lengths and signs, with leading
-// and trailing zeros and exponents. Then the engine: whole files judged with it and without it
-// give the same bytes, messages and pictures.
+// every pair it proves is accepted, with a closeness no higher than its bound (the three digits'
+// and the coarse one's), over pairs made around every tolerance's edge, around the point, of
+// different lengths and signs, with leading and trailing zeros and exponents. Then the engine:
+// whole files judged with it and without it give the same bytes, messages and pictures.
 #include "library/numbers/aligned_bound.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +243,7 @@ TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
   uint64_t pairs = 0;
   uint64_t proven = 0;
   uint64_t proven_apart = 0;  // of different values
+  uint64_t proven_coarse = 0;
   uint64_t accepted = 0;
   for (int round = 0; round < 400; ++round) {
     const std::string answer = MakeAnswer(random);
@@ -251,16 +252,30 @@ TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
       const Roomy roomy_answer(answer);
       int64_t closeness_bound = 0;
       const bool chosen = bound.Prove(roomy_output.view(), roomy_answer.view(), closeness_bound);
+      int64_t coarse_bound = 0;
+      const bool coarse =
+          bound.Prove(roomy_output.view(), roomy_answer.view(), coarse_bound, /*coarse=*/true);
+      // The coarse bound proves no more than the three digits do, and no less tightly.
+      if (coarse) {
+        ASSERT_TRUE(chosen) << output << " against " << answer;
+        ASSERT_LE(closeness_bound, coarse_bound) << output << " against " << answer;
+      }
       ++pairs;
       DecimalParts output_parts;
       DecimalParts answer_parts;
       const bool numbers = ParseDecimal(output, output_parts) && ParseDecimal(answer, answer_parts);
       if (!numbers) {
         ASSERT_FALSE(chosen) << output << " against " << answer;
+        ASSERT_FALSE(coarse) << output << " against " << answer;
         continue;
       }
       const DecimalDecision exact = CompareDecimals(output_parts, answer_parts, prepared);
       accepted += exact.accepted;
+      if (coarse) {
+        ++proven_coarse;
+        ASSERT_TRUE(exact.accepted) << output << " against " << answer;
+        ASSERT_LE(exact.closeness, coarse_bound) << output << " against " << answer;
+      }
       if (!chosen) continue;
       ++proven;
       proven_apart += closeness_bound != kIdentical;
@@ -277,6 +292,7 @@ TEST_P(AlignedBoundTest, ProvesOnlyAcceptedPairsWithinTheirBound) {
   }
   // The pairs reach the bound.
   EXPECT_GT(proven, pairs / 100) << proven << " of " << pairs << ", " << accepted << " accepted";
+  EXPECT_GT(proven_coarse, pairs / 100) << proven_coarse << " of " << pairs << " coarsely";
   if (GetParam().proves_differences) {
     EXPECT_GT(proven_apart, pairs / 100) << proven_apart << " of " << pairs << " proven apart";
   } else {
@@ -327,6 +343,11 @@ const HandRow kHandRows[] = {
     {"SixteenBytesApartLast", "1234567.89012346", "1234567.89012345", true},
     {"ThirtyTwoBytesApartLast", "1234567890.123456789012345678902",
      "1234567890.123456789012345678901", true},
+    // The three digits from where they differ run over the point; the answer's first digits
+    // that are not zero lie past it.
+    {"ApartBeforeThePoint", "1234568.0", "1234567.9", true},
+    {"ApartTwoBeforeThePoint", "1234570.05", "1234569.95", true},
+    {"LeadPastThePoint", "0.0012345671", "0.001234567", true},
     {"NotANumber", "1.2345671x", "1.234567", false},
     {"Word", "abc", "1.234567", false},
 };
@@ -345,6 +366,12 @@ TEST_P(HandTest, IsProvenOnlyWhereExpected) {
   int64_t closeness_bound = 0;
   const bool proven = bound.Prove(output.view(), answer.view(), closeness_bound);
   EXPECT_EQ(proven, GetParam().proven);
+  int64_t coarse_bound = 0;
+  const bool coarse = bound.Prove(output.view(), answer.view(), coarse_bound, /*coarse=*/true);
+  if (coarse) {
+    EXPECT_TRUE(proven);
+    EXPECT_LE(closeness_bound, coarse_bound);
+  }
   if (!proven) return;
   DecimalParts output_parts;
   DecimalParts answer_parts;
@@ -353,7 +380,10 @@ TEST_P(HandTest, IsProvenOnlyWhereExpected) {
   const DecimalDecision exact = CompareDecimals(output_parts, answer_parts, prepared);
   EXPECT_TRUE(exact.accepted);
   EXPECT_LE(exact.closeness, closeness_bound);
-  // And near: the two digits apart read right put it within one power of ten.
+  if (coarse) {
+    EXPECT_LE(exact.closeness, coarse_bound);
+  }
+  // And near: the three digits apart read right put it within one power of ten.
   if (closeness_bound != kIdentical) {
     EXPECT_GT(exact.closeness, closeness_bound - 1000);
   }
@@ -373,8 +403,8 @@ BigUint ThousandthPower(uint64_t m) {
 }
 
 TEST(AlignedBoundTables, LeadingDigitsAreFloorsOfTheirLogarithms) {
-  for (uint64_t m = 10; m < 100; ++m) {
-    const int64_t t = aligned_bound_internal::kLeadThousandths[m - 10];
+  for (uint64_t m = 100; m < 1000; ++m) {
+    const int64_t t = aligned_bound_internal::kLeadThousandths[m - 100];
     const BigUint power = ThousandthPower(m);
     EXPECT_LE(Compare(support::PowerOfTen(t), power), 0) << m;
     EXPECT_GT(Compare(support::PowerOfTen(t + 1), power), 0) << m;
@@ -382,7 +412,7 @@ TEST(AlignedBoundTables, LeadingDigitsAreFloorsOfTheirLogarithms) {
 }
 
 TEST(AlignedBoundTables, SpansAreCeilingsOfTheirLogarithms) {
-  for (uint64_t k = 1; k <= 100; ++k) {
+  for (uint64_t k = 1; k <= 1000; ++k) {
     const int64_t c = aligned_bound_internal::kSpanThousandths[k];
     const BigUint power = ThousandthPower(k);
     EXPECT_GE(Compare(support::PowerOfTen(c), power), 0) << k;

@@ -183,20 +183,28 @@ class PlotBins {
       last.closeness = std::max(last.closeness, closeness);
       last.rejected = last.rejected || rejected;
       ++in_last_;
+      next_bar_ = in_last_ < width_ ? last.closeness : kIdentical;
       return;
     }
     Start(token, closeness, rejected);
   }
+  // Add for a pair accepted with a closeness not above NextBar(), which is not kIdentical.
+  REALCHECK_ALWAYS_INLINE void AddBelowBar(uint64_t token) {
+    points_.back().last_token = token;
+    ++in_last_;
+    if (in_last_ == width_) next_bar_ = kIdentical;
+  }
   std::vector<PlotPoint> Take() { return std::move(points_); }
   // The closeness the next pair must pass to change the picture: its point's, or none when it
   // starts a point of its own.
-  int64_t NextBar() const { return in_last_ < width_ ? points_.back().closeness : kIdentical; }
+  int64_t NextBar() const { return next_bar_; }
 
  private:
   void Start(uint64_t token, int64_t closeness, bool rejected) {
     if (points_.size() == kPlotPoints) Halve();
     points_.push_back(PlotPoint{token, token, closeness, rejected});
     in_last_ = 1;
+    next_bar_ = in_last_ < width_ ? closeness : kIdentical;
   }
 
   // Only when every point is full, so the merged ones are full too.
@@ -215,6 +223,7 @@ class PlotBins {
   std::vector<PlotPoint> points_;
   uint64_t width_ = 1;    // pairs per point
   uint64_t in_last_ = 1;  // pairs in the last point; as if full before the first
+  int64_t next_bar_ = kIdentical;
 };
 
 // A numeric pair kept for the message: kept when a pair comes closer to its limit than all
@@ -281,9 +290,7 @@ class Comparison {
   void Keep(KeptPair& kept, uint64_t token, const DecimalDecision& decision);
 
   // Below what closeness a pair changes nothing: neither the picture nor the closest call.
-  int64_t ClosenessBar() const {
-    return closest_.kept ? std::min(plot_.NextBar(), closest_.decision.closeness) : kIdentical;
-  }
+  int64_t ClosenessBar() const { return std::min(plot_.NextBar(), closest_bar_); }
   TokenMark Mark(uint64_t token) const {
     return TokenMark{token, answer_.token_span(), output_.token_span()};
   }
@@ -326,6 +333,7 @@ class Comparison {
   uint64_t output_tokens_ = 0;
   PlotBins plot_;
   KeptPair closest_;
+  int64_t closest_bar_ = kIdentical;  // the closest call's closeness, once there is one
   RunDifference run_;
 };
 
@@ -380,6 +388,7 @@ void Comparison::Keep(KeptPair& kept, uint64_t token, const DecimalDecision& dec
   kept.kept = true;
   kept.mark = Mark(token);
   kept.decision = decision;
+  if (&kept == &closest_) closest_bar_ = decision.closeness;
   kept.answer.clear();
   kept.output.clear();
   kept.lines.clear();
@@ -404,7 +413,7 @@ REALCHECK_ALWAYS_INLINE void Comparison::ComparePair(uint64_t token) {
     if (answer_.token_has_room() && output_.token_has_room() &&
         aligned_.Skips(output, answer, ClosenessBar())) {
       ++result_.numbers;
-      plot_.Add(token, kIdentical, false);
+      plot_.AddBelowBar(token);
       return;
     }
     // Most numbers have the short shape, read and decided without their parts.
