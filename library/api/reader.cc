@@ -235,7 +235,7 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
     const char* const chunk = buffer_;
     i = static_cast<size_t>(
         decimal_internal::TokenWords(chunk, chunk + size_).ReadDigits(chunk + i, value) - chunk);
-    const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+    const bool ends_here = i != size_ ? SpaceAt(i) : from_memory_;
     const uint64_t limit = uint64_t{1} << 63;
     if (ends_here && i != first_digit && i - first_digit <= 19 &&
         i - pos_ <= limits_.max_token_bytes && (negative ? value <= limit : value < limit)) {
@@ -311,7 +311,7 @@ bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
       break;
     }
   }
-  const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+  const bool ends_here = i != size_ ? SpaceAt(i) : from_memory_;
   // Fractions of more digits than an exponent of 32 bits takes go the general way.
   if (!ends_here || digits == 0 || i - pos_ > limits_.max_token_bytes || fraction > 100000) {
     return false;
