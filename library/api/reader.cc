@@ -36,6 +36,9 @@ std::string PlaceText(const Place& place) {
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
+// The bitmap of a chunk of no bytes.
+constexpr uint64_t kNoBytes[2] = {~uint64_t{0}, 0};
+
 // [+-]? digits
 bool IntegerDigits(std::string_view token, DigitText& text) {
   text = DigitText();
@@ -51,7 +54,8 @@ bool IntegerDigits(std::string_view token, DigitText& text) {
 
 }  // namespace
 
-Reader::Reader(Role role, std::string_view name) : source_(*this), role_(role), name_(name) {}
+Reader::Reader(Role role, std::string_view name)
+    : source_(*this), role_(role), name_(name), space_(kNoBytes) {}
 
 Reader::~Reader() {
   if (file_ != platform::kNoFile) platform::CloseFile(file_);
@@ -61,6 +65,8 @@ void Reader::Attach(platform::FileHandle file) {
   file_ = file;
   owned_.reset(new char[kChunkBytes]);
   buffer_ = owned_.get();
+  space_words_ = kChunkBytes / 64 + 2;
+  owned_space_.reset(new uint64_t[space_words_]);
 }
 
 void Reader::AttachBytes(std::string_view bytes) {
@@ -83,8 +89,19 @@ bool Reader::Refill() {
     if (count < 0) End(JuryFailure("cannot read the {}", name_));
     size_ = static_cast<size_t>(count);
   }
-  if (size_ == 0) at_end_ = true;
-  return size_ != 0;
+  if (size_ == 0) {
+    at_end_ = true;
+    space_ = kNoBytes;
+    return false;
+  }
+  if (size_ / 64 + 2 > space_words_) {
+    // The memory form's one chunk, of any size.
+    space_words_ = size_ / 64 + 2;
+    owned_space_.reset(new uint64_t[space_words_]);
+  }
+  compare::ClassifyChunk(buffer_, size_, owned_space_.get());
+  space_ = owned_space_.get();
+  return true;
 }
 
 void Reader::Take() {
@@ -95,18 +112,13 @@ void Reader::Take() {
   ++pos_;
 }
 
-void Reader::SkipSpace() {
+void Reader::SkipSpaceFar() {
   for (;;) {
     if (pos_ == size_ && !Refill()) return;
-    while (pos_ != size_) {
-      const auto c = static_cast<uint8_t>(buffer_[pos_]);
-      if (!IsSpace(c)) return;
-      if (c == '\n') {
-        ++line_;
-        line_start_ = base_ + pos_ + 1;
-      }
-      ++pos_;
-    }
+    const size_t at = NonSpaceFrom(pos_);
+    CountLines(pos_, at);
+    pos_ = at;
+    if (pos_ != size_) return;
   }
 }
 
@@ -118,50 +130,13 @@ Place Reader::Here() const {
   return here;
 }
 
-REALCHECK_DECIMAL_INLINE size_t Reader::FindSpace(const char* chunk, size_t from, size_t size) {
-  // A word at a time while eight bytes are left: its first byte below '!' is exact (a borrow
-  // only reaches the bytes above it); a control byte that is not whitespace belongs to the token.
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kTops = 0x8080808080808080;
-  if (size - from >= 16) {
-    // Most tokens are shorter than 16 bytes: two words, and one choice between them.
-    const uint64_t first = LoadEight(chunk + from);
-    const uint64_t second = LoadEight(chunk + from + 8);
-    const uint64_t low_first = (first - 0x21 * kOnes) & ~first & kTops;
-    const uint64_t low_second = (second - 0x21 * kOnes) & ~second & kTops;
-    if ((low_first | low_second) != 0) {
-      const size_t at =
-          from + (low_first != 0 ? static_cast<size_t>(CountTrailingZeros(low_first)) / 8
-                                 : 8 + static_cast<size_t>(CountTrailingZeros(low_second)) / 8);
-      if (IsSpace(static_cast<uint8_t>(chunk[at]))) return at;
-      from = at + 1;
-    } else {
-      from += 16;
-    }
-  }
-  while (size - from >= 8) {
-    const uint64_t word = LoadEight(chunk + from);
-    const uint64_t low = (word - 0x21 * kOnes) & ~word & kTops;
-    if (low == 0) {
-      from += 8;
-      continue;
-    }
-    from += static_cast<size_t>(CountTrailingZeros(low)) / 8;
-    if (IsSpace(static_cast<uint8_t>(chunk[from]))) return from;
-    ++from;
-  }
-  while (from != size && !IsSpace(static_cast<uint8_t>(chunk[from]))) ++from;
-  return from;
-}
-
 std::string Reader::Glimpse(size_t count) {
   std::string bytes;
   // Only what the chunk holds from here, which is enough for a message but for a token that a
   // chunk's end cuts; then the next chunk is read, and what is shown ends at its start.
   if (Peek() < 0) return bytes;
   const size_t n = size_ - pos_ < count ? size_ - pos_ : count;
-  size_t end = 0;
-  while (end < n && !IsSpace(static_cast<uint8_t>(buffer_[pos_ + end]))) ++end;
+  const size_t end = std::min(SpaceFrom(pos_) - pos_, n);
   bytes.assign(buffer_ + pos_, end == 0 ? 1 : end);
   return bytes;
 }
@@ -187,7 +162,7 @@ std::string_view Reader::NextToken(std::string_view what) {
     FaultAt(FaultKind::kFormat, place_, std::string(what) + " expected, found the end of the file");
   }
   // Most tokens end inside the chunk they start in.
-  size_t end = FindSpace(buffer_, pos_, size_);
+  size_t end = SpaceFrom(pos_);
   const size_t limit = limits_.max_token_bytes;
   if (end != size_ || from_memory_) {
     const std::string_view token(buffer_ + pos_, end - pos_);
@@ -207,8 +182,7 @@ std::string_view Reader::NextToken(std::string_view what) {
                   " bytes: " + CutToken(long_token_, limit));
     }
     if (!Refill()) break;
-    end = 0;
-    while (end != size_ && !IsSpace(static_cast<uint8_t>(buffer_[end]))) ++end;
+    end = SpaceFrom(0);
     // Never more than one byte past the limit is kept.
     const size_t room = limit + 1 - long_token_.size();
     long_token_.append(buffer_, end < room ? end : room);
@@ -261,7 +235,7 @@ int64_t Reader::ReadInt(int64_t min, int64_t max) {
     const char* const chunk = buffer_;
     i = static_cast<size_t>(
         decimal_internal::TokenWords(chunk, chunk + size_).ReadDigits(chunk + i, value) - chunk);
-    const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+    const bool ends_here = i != size_ ? SpaceAt(i) : from_memory_;
     const uint64_t limit = uint64_t{1} << 63;
     if (ends_here && i != first_digit && i - first_digit <= 19 &&
         i - pos_ <= limits_.max_token_bytes && (negative ? value <= limit : value < limit)) {
@@ -337,7 +311,7 @@ bool Reader::ShortRealHere(ShortDecimal& number, size_t& end) {
       break;
     }
   }
-  const bool ends_here = i != size_ ? IsSpace(static_cast<uint8_t>(buffer_[i])) : from_memory_;
+  const bool ends_here = i != size_ ? SpaceAt(i) : from_memory_;
   // Fractions of more digits than an exponent of 32 bits takes go the general way.
   if (!ends_here || digits == 0 || i - pos_ > limits_.max_token_bytes || fraction > 100000) {
     return false;
@@ -356,17 +330,26 @@ Number Reader::ReadReal(const Number* min, const Number* max, Grammar grammar) {
     // stored and loaded again around every byte read.
     const char* const chunk = buffer_;
     const size_t size = size_;
-    size_t at = pos_;
-    // The whitespace before, most often one byte, with the line ends it holds.
-    while (at != size && IsSpace(static_cast<uint8_t>(chunk[at]))) {
-      if (chunk[at] == '\n') {
+    // The whitespace before, most often one byte (told on the branches' prediction), with the
+    // line ends it holds, and the token after it, whose end is most often within one look at the
+    // bitmap, as realcheck-compare's reader finds it.
+    const size_t from = pos_;
+    size_t at = from + 1;
+    if (at >= size || !SpaceAt(from) || SpaceAt(at)) {
+      const uint64_t lead = ~compare::SpaceWindow57(space_, from) & compare::kLow57;
+      at = lead != 0 ? std::min(from + static_cast<size_t>(CountTrailingZeros(lead)), size)
+                     : NonSpaceFrom(from);
+    }
+    for (size_t i = from; i != at; ++i) {
+      if (chunk[i] == '\n') {
         ++line_;
-        line_start_ = base_ + at + 1;
+        line_start_ = base_ + i + 1;
       }
-      ++at;
     }
     pos_ = at;
-    const size_t end = FindSpace(chunk, at, size);
+    const uint64_t tail = compare::SpaceWindow57(space_, at) & compare::kLow57;
+    const size_t end =
+        tail != 0 ? at + static_cast<size_t>(CountTrailingZeros(tail)) : SpaceFrom(at);
     ShortDecimal here;
     if (at != size && (end != size || from_memory_) && end - at <= limits_.max_token_bytes &&
         ParseShortDecimal(std::string_view(chunk + at, end - at), here)) {

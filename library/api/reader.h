@@ -1,5 +1,7 @@
 // The reader behind a Source: one file read front to back in chunks, with the place of every
-// read counted on the way. Memory is one chunk and the longest token (or line) read.
+// read counted on the way. Each chunk is classified once, as it is read, into the whitespace
+// bitmap of realcheck-compare's reader, so that a token's ends are a few bit operations away.
+// Memory is one chunk, its bitmap and the longest token (or line) read.
 #ifndef REALCHECK_LIBRARY_API_READER_H_
 #define REALCHECK_LIBRARY_API_READER_H_
 
@@ -9,14 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "library/compare/token_reader.h"
 #include "library/numbers/decimal.h"
 #include "library/platform/files.h"
 #include "realcheck/checker.h"
 
 namespace realcheck::checker::detail {
 
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-inline bool IsSpace(uint8_t c) { return c == ' ' || static_cast<uint8_t>(c - 9) <= 4; }
+// Whitespace is what it is to realcheck-compare.
+using compare::IsSpace;
 
 // Why a read failed: the data is not of the form asked for (a presentation error where the
 // protocol has one), or it is, with a value out of the range asked for (a wrong answer).
@@ -24,7 +27,7 @@ enum class FaultKind : uint8_t { kFormat, kRange };
 
 class Reader {
  public:
-  static constexpr size_t kChunkBytes = size_t{1} << 16;
+  static constexpr size_t kChunkBytes = compare::kChunkBytes;
 
   Reader(Role role, std::string_view name);
   Reader(const Reader&) = delete;
@@ -70,10 +73,46 @@ class Reader {
   }
   void Take();  // the byte Peek gave, counting lines
   bool Refill();
-  void SkipSpace();
+  // Whether the chunk's byte i is whitespace, by its bit.
+  bool SpaceAt(size_t i) const { return ((space_[i >> 6] >> (i & 63)) & 1) != 0; }
+  void SkipSpace() {
+    // Most runs of whitespace are one byte before a token: told by that byte's bit and the next's,
+    // on the branches' prediction, which a count of the window's bits would wait for.
+    if (pos_ + 1 < size_ && SpaceAt(pos_) && !SpaceAt(pos_ + 1)) {
+      CountLines(pos_, pos_ + 1);
+      ++pos_;
+      return;
+    }
+    // Longer runs: one look at the bitmap, as realcheck-compare's reader takes, finds their end.
+    const uint64_t lead = ~compare::SpaceWindow57(space_, pos_) & compare::kLow57;
+    if (lead != 0) {
+      const size_t at = pos_ + static_cast<size_t>(CountTrailingZeros(lead));
+      if (at < size_) {
+        CountLines(pos_, at);
+        pos_ = at;
+        return;
+      }
+    }
+    SkipSpaceFar();
+  }
+  void SkipSpaceFar();
   Place Here() const;
-  // The first whitespace byte of the chunk's `size` bytes from `from` on, or `size`.
-  static size_t FindSpace(const char* chunk, size_t from, size_t size);
+  // The first whitespace byte of the chunk at or after `i` <= size_, or size_.
+  size_t SpaceFrom(size_t i) const { return compare::SpaceFromBits(space_, i); }
+  // The first byte of the chunk at or after `i` <= size_ that is not whitespace, or size_.
+  size_t NonSpaceFrom(size_t i) const {
+    const size_t at = compare::NonSpaceFromBits(space_, i);
+    return at < size_ ? at : size_;
+  }
+  // Counts the line feeds among the chunk's bytes [from, to).
+  void CountLines(size_t from, size_t to) {
+    for (; from != to; ++from) {
+      if (buffer_[from] == '\n') {
+        ++line_;
+        line_start_ = base_ + from + 1;
+      }
+    }
+  }
   // The next token's first bytes, for showing: at most `count` bytes, not consumed past them.
   std::string Glimpse(size_t count);
   std::string Found();  // "the end of the file", or the next bytes quoted
@@ -100,6 +139,10 @@ class Reader {
   platform::FileHandle file_ = platform::kNoFile;
   std::unique_ptr<char[]> owned_;
   const char* buffer_ = nullptr;
+  // The chunk's whitespace bitmap (compare::ClassifyChunk); before the first chunk, that of none.
+  const uint64_t* space_;
+  std::unique_ptr<uint64_t[]> owned_space_;
+  size_t space_words_ = 0;  // what owned_space_ holds
   std::string_view bytes_;  // the memory form's data
   bool from_memory_ = false;
   size_t pos_ = 0;

@@ -30,8 +30,8 @@ namespace realcheck::compare {
 
 namespace {
 
-// The classifying reads whole blocks of 64 bytes, up to 63 past the chunk's data; the buffer
-// keeps that much room, set once, so that every byte read is initialised.
+// The line feeds are found in whole blocks of 64 bytes, up to 63 past the chunk's data; the
+// buffer keeps that much room, set once, so that every byte read is initialised.
 constexpr size_t kPadding = 64;
 static_assert(kPadding >= kTokenRoom);  // a token in the chunk starts before its last byte
 constexpr size_t kWords = kChunkBytes / 64 + 2;
@@ -316,12 +316,9 @@ TokenReader::TokenReader(ByteSource& source)
   Classify();
 }
 
-// The whitespace bitmap of the chunk's size_ bytes; past them, whitespace to the end of their
-// word, and then a word with none. The line feeds are counted on the way, for the line after the
-// chunk.
-void TokenReader::Classify() {
-  const size_t words = size_ / 64;
-  // The widest unit the processor has; AVX2 only for chunks large enough to repay asking.
+BlocksSummary ClassifyChunk(const char* p, size_t size, uint64_t* space) {
+  const size_t words = size / 64;
+  // AVX2 only for chunks large enough to repay asking.
 #if REALCHECK_COMPARE_AVX2
   const ClassifyUnit unit =
       words >= kAvx2Blocks && HasAvx2() ? ClassifyUnit::kAvx2 : ClassifyUnit::kSse2;
@@ -332,18 +329,27 @@ void TokenReader::Classify() {
 #else
   const ClassifyUnit unit = ClassifyUnit::kPortable;
 #endif
-  BlocksSummary summary = ClassifyBlocks(unit, buffer_.get(), words, space_.get());
-  const size_t rest = size_ % 64;
+  BlocksSummary summary = ClassifyBlocks(unit, p, words, space);
+  const size_t rest = size % 64;
   const uint64_t past = ~uint64_t{0} << rest;
   if (rest != 0) {
-    const ByteClasses classes = ClassifyBlock(buffer_.get() + 64 * words);
-    space_[words] = classes.space | past;
-    summary.every &= space_[words];
+    // The last bytes from a copy, for a chunk with no room after it (bytes held in memory).
+    char block[64] = {};
+    std::memcpy(block, p + 64 * words, rest);
+    const ByteClasses classes = ClassifyBlock(block);
+    space[words] = classes.space | past;
+    summary.every &= space[words];
     summary.newlines += BitCount(classes.newline & ~past);
   } else {
-    space_[words] = past;
+    space[words] = past;
   }
-  space_[words + 1] = 0;
+  space[words + 1] = 0;
+  return summary;
+}
+
+// The chunk's bitmap, with its line feeds counted on the way, for the line after the chunk.
+void TokenReader::Classify() {
+  const BlocksSummary summary = ClassifyChunk(buffer_.get(), size_, space_.get());
   chunk_newlines_ = summary.newlines;
   chunk_all_space_ = summary.every == ~uint64_t{0};
 }

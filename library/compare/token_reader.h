@@ -44,6 +44,35 @@ struct BlocksSummary {
 };
 // The whitespace bitmap of the `blocks` blocks of 64 bytes from p, one word each.
 BlocksSummary ClassifyBlocks(ClassifyUnit unit, const char* p, size_t blocks, uint64_t* space);
+// The whitespace bitmap of a chunk of `size` bytes from p, with the widest unit the processor
+// has: one word per 64 bytes, the bytes from `size` to the end of their word taken as whitespace,
+// and then a word with none (size / 64 + 2 words in all). No byte past the chunk's is read.
+BlocksSummary ClassifyChunk(const char* p, size_t size, uint64_t* space);
+// The bitmap `space` of ClassifyChunk from byte i on, for i at most the chunk's size: its low 57
+// bits are bytes i to i + 56, read with no branch on where i falls among the words (whose bytes
+// lie lowest first, as on every host the checker is built for); the bits above are zero or
+// further bytes.
+inline constexpr uint64_t kLow57 = (uint64_t{1} << 57) - 1;
+inline uint64_t SpaceWindow57(const uint64_t* space, size_t i) {
+  return LoadEight(reinterpret_cast<const char*>(space) + (i >> 3)) >> (i & 7);
+}
+// In the same bitmap, the first byte at or after `i` that is not whitespace; the chunk's size or
+// beyond when there is none. The word after the chunk's last one holds no whitespace, so the loop
+// stops there.
+inline size_t NonSpaceFromBits(const uint64_t* space, size_t i) {
+  size_t k = i >> 6;
+  uint64_t bits = ~space[k] & (~uint64_t{0} << (i & 63));
+  while (bits == 0) bits = ~space[++k];
+  return (k << 6) + static_cast<size_t>(CountTrailingZeros(bits));
+}
+// The first whitespace byte at or after `i`, for i at most the chunk's size; the size when there
+// is none, as the bytes from it to the end of their word count as whitespace.
+inline size_t SpaceFromBits(const uint64_t* space, size_t i) {
+  size_t k = i >> 6;
+  uint64_t bits = space[k] & (~uint64_t{0} << (i & 63));
+  while (bits == 0) bits = space[++k];
+  return (k << 6) + static_cast<size_t>(CountTrailingZeros(bits));
+}
 
 class TokenReader {
  public:
@@ -122,29 +151,12 @@ class TokenReader {
   void SkipRestOfToken();
 
  private:
-  // The whitespace bitmap from byte i on: its low 57 bits are bytes i to i + 56, read with no
-  // branch on where i falls among the words (whose bytes lie lowest first, as on every host the
-  // checker is built for); the bits above are zero or further bytes.
-  static constexpr uint64_t kLow57 = (uint64_t{1} << 57) - 1;
-  uint64_t Window57(size_t i) const {
-    return LoadEight(reinterpret_cast<const char*>(space_.get()) + (i >> 3)) >> (i & 7);
-  }
+  // The whitespace bitmap from byte i on (SpaceWindow57).
+  uint64_t Window57(size_t i) const { return SpaceWindow57(space_.get(), i); }
   // The first byte at or after `i` that is not whitespace; size_ or beyond when there is none.
-  // The word after the chunk's last one holds no whitespace, so the loop stops there.
-  size_t NonSpaceFrom(size_t i) const {
-    size_t k = i >> 6;
-    uint64_t bits = ~space_[k] & (~uint64_t{0} << (i & 63));
-    while (bits == 0) bits = ~space_[++k];
-    return (k << 6) + LowestBit(bits);
-  }
-  // The first whitespace byte at or after `i` < size_, or size_: the bytes from size_ to the end
-  // of their word count as whitespace.
-  size_t SpaceFrom(size_t i) const {
-    size_t k = i >> 6;
-    uint64_t bits = space_[k] & (~uint64_t{0} << (i & 63));
-    while (bits == 0) bits = space_[++k];
-    return (k << 6) + LowestBit(bits);
-  }
+  size_t NonSpaceFrom(size_t i) const { return NonSpaceFromBits(space_.get(), i); }
+  // The first whitespace byte at or after `i` < size_, or size_.
+  size_t SpaceFrom(size_t i) const { return SpaceFromBits(space_.get(), i); }
   static unsigned LowestBit(uint64_t bits) {
     return static_cast<unsigned>(CountTrailingZeros(bits));
   }

@@ -521,6 +521,9 @@ struct FastRow {
   checker::Limits limits;
   int64_t min = INT64_MIN;
   int64_t max = INT64_MAX;
+  // Whitespace between tokens: one or two bytes, or in one gap in four up to this many more,
+  // across the bitmap's words and the chunk's end.
+  int space_run = 0;
 };
 
 checker::Limits LimitsOf(size_t token_bytes, size_t digits, int64_t exponent) {
@@ -552,7 +555,39 @@ const FastRow kFastRows[] = {
     {"reals_among_junk", Sweep::kReals, kDigits, ".+-eE\x01\x80", 20, kDefault},
     {"words", Sweep::kWords, std::string_view(kWordBytes, sizeof(kWordBytes) - 1), "", 40,
      kDefault},
+    {"words_across_long_spaces", Sweep::kWords,
+     std::string_view(kWordBytes, sizeof(kWordBytes) - 1), "", 70, kDefault, INT64_MIN, INT64_MAX,
+     150},
+    {"ints_across_long_spaces", Sweep::kInts, kDigits, "+-x", 20, kDefault, INT64_MIN, INT64_MAX,
+     150},
+    {"reals_across_long_spaces", Sweep::kReals, kDigits, ".e\x80", 20, kDefault, INT64_MIN,
+     INT64_MAX, 150},
 };
+
+// The test's own split of a stream into words, each with the place the reader reports for it:
+// "word @line:column:token".
+std::vector<std::string> WordsWithPlaces(std::string_view bytes) {
+  const std::string_view kSpace(" \t\n\v\f\r");
+  std::vector<std::string> words;
+  size_t line = 1;
+  size_t line_start = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (kSpace.find(bytes[i]) != std::string_view::npos) {
+      if (bytes[i] == '\n') {
+        ++line;
+        line_start = i + 1;
+      }
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < bytes.size() && kSpace.find(bytes[end]) == std::string_view::npos) ++end;
+    words.push_back(std::string(bytes.substr(i, end - i)) + " @" + std::to_string(line) + ":" +
+                    std::to_string(i - line_start + 1) + ":" + std::to_string(words.size() + 1));
+    i = end;
+  }
+  return words;
+}
 
 // A token of the row: numbers mostly well formed (a sign in one in three, a point in a real),
 // with a junk byte somewhere in one in eight.
@@ -657,6 +692,9 @@ TEST_P(FastReads, AgreeWithThePlainReads) {
       words.push_back(token);
       bytes += random.Pick(kSpaces);
       if (random.OneIn(4)) bytes += random.Pick(kSpaces);
+      if (fast_row->space_run != 0 && random.OneIn(4)) {
+        for (int k = random.Int(1, fast_row->space_run); k > 0; --k) bytes += random.Pick(kSpaces);
+      }
     }
     Reader memory(Role::kOutput, "output");
     memory.AttachBytes(bytes);
@@ -667,6 +705,7 @@ TEST_P(FastReads, AgreeWithThePlainReads) {
       for (size_t i = 0; i < words.size(); ++i) {
         EXPECT_EQ(expected.values[i].substr(0, expected.values[i].rfind(" @")), words[i]) << i;
       }
+      EXPECT_EQ(expected.values, WordsWithPlaces(bytes));
     }
     ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
     // Each read from a file against the plain reads of the same file, and every one against
@@ -702,6 +741,40 @@ TEST_P(FastReads, AgreeWithThePlainReads) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FastReads, ::testing::ValuesIn(kFastRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Streams of every length up to past three of the bitmap's words, from memory (whose last word
+// has no room after it) and from a file: the words and their places are the test's own split's.
+TEST(WordPlaces, AgreeWithTheTestsOwnSplitAtEveryLength) {
+  const FastRow row = {"words", Sweep::kWords, "ab\x80", "", 9, kDefault};
+  fast_row = &row;
+  support::Random random(0x5A1C);
+  support::TempDir dir("checker_places");
+  const std::string_view kSpaces = " \n\t\r\v\f";
+  for (size_t length = 0; length <= 200 && !HasFailure(); ++length) {
+    std::string bytes;
+    while (bytes.size() < length) {
+      for (int k = random.Int(0, 3); k > 0; --k) bytes += random.Pick(row.pieces);
+      for (int k = random.Int(1, random.OneIn(4) ? 70 : 2); k > 0; --k) {
+        bytes += random.Pick(kSpaces);
+      }
+    }
+    bytes.resize(length);
+    const std::vector<std::string> want = WordsWithPlaces(bytes);
+    Reader memory(Role::kOutput, "output");
+    memory.AttachBytes(bytes);
+    const SweepResult from_memory = SweepOnce(memory, false);
+    EXPECT_EQ(from_memory.kind, Verdict::Kind::kAccepted) << from_memory.message;
+    EXPECT_EQ(from_memory.values, want) << "from memory, length " << length;
+    ASSERT_TRUE(dir.WriteFile("output.txt", bytes));
+    Reader file(Role::kOutput, "output");
+    const platform::OpenedFile opened = platform::OpenForReading(dir.Path("output.txt").c_str());
+    ASSERT_NE(opened.handle, platform::kNoFile);
+    file.Attach(opened.handle);
+    const SweepResult from_file = SweepOnce(file, false);
+    EXPECT_EQ(from_file.kind, Verdict::Kind::kAccepted) << from_file.message;
+    EXPECT_EQ(from_file.values, want) << "from a file, length " << length;
+  }
+}
 
 }  // namespace
 }  // namespace realcheck
