@@ -289,7 +289,9 @@ class AlignedBound {
   bool usable_ = false;
   // How common outputs longer than kShortBytes have been: up by 4 for each, down by 1 for each
   // shorter one, within 0 to 64. Only the way of reading depends on it.
+#if REALCHECK_ALIGNED_SSE2
   mutable uint32_t long_outputs_ = 0;
+#endif
 
   // Both texts read for the bound; false where they are not of the shape read here.
   REALCHECK_ALIGNED_INLINE bool Read(std::string_view output, std::string_view answer,
