@@ -654,11 +654,22 @@ REALCHECK_DECIMAL_INLINE bool WithinShort(const Number& value, const Number& exp
   // greater, each as often one way as the other.
   const WideUint v = WideUint{value.short_coefficient()} * kPowersOfTen64[value_up];
   const WideUint x = WideUint{expected.short_coefficient()} * kPowersOfTen64[expected_up];
-  const WideUint v_mask = 0 - WideUint{value.IsNegative()};
-  const WideUint x_mask = 0 - WideUint{expected.IsNegative()};
-  const WideUint signed_difference = ((v ^ v_mask) - v_mask) - ((x ^ x_mask) - x_mask);
-  const WideUint mask = 0 - (signed_difference >> 127);
-  const WideUint difference = (signed_difference ^ mask) - mask;
+  WideUint difference = 0;
+  if (((v | x) >> 62) == 0) {
+    // Most pairs: both below 2^62, their signed difference in 64 bits.
+    const uint64_t v_mask = 0 - uint64_t{value.IsNegative()};
+    const uint64_t x_mask = 0 - uint64_t{expected.IsNegative()};
+    const uint64_t signed_difference = ((static_cast<uint64_t>(v) ^ v_mask) - v_mask) -
+                                       ((static_cast<uint64_t>(x) ^ x_mask) - x_mask);
+    const uint64_t mask = 0 - (signed_difference >> 63);
+    difference = (signed_difference ^ mask) - mask;
+  } else {
+    const WideUint v_mask = 0 - WideUint{value.IsNegative()};
+    const WideUint x_mask = 0 - WideUint{expected.IsNegative()};
+    const WideUint signed_difference = ((v ^ v_mask) - v_mask) - ((x ^ x_mask) - x_mask);
+    const WideUint mask = 0 - (signed_difference >> 127);
+    difference = (signed_difference ^ mask) - mask;
+  }
   if (absolute == nullptr && relative == nullptr) {
     within = difference == 0;
   } else {
