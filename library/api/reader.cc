@@ -113,7 +113,18 @@ REALCHECK_DECIMAL_INLINE bool ParseCommonReal(const char* begin, size_t size,
 }  // namespace
 
 Reader::Reader(Role role, std::string_view name)
-    : source_(*this), role_(role), name_(name), space_(kNoBytes) {}
+    : source_(*this), role_(role), name_(name), space_(kNoBytes) {
+  SetShortExponents();
+}
+
+void Reader::SetShortExponents() {
+  // A short read's exponent lies within 32 bits: a bound far beyond them acts as that far.
+  constexpr int64_t kFar = int64_t{1} << 40;
+  const int64_t bound = std::min(std::max(limits_.max_exponent, -kFar), kFar);
+  // Its first digit's power of ten lies in [exponent, exponent + 18].
+  short_low_ = limits_.max_digits >= 19 ? -bound : 1;
+  short_high_ = limits_.max_digits >= 19 ? bound - 18 : 0;
+}
 
 Reader::~Reader() {
   if (file_ != platform::kNoFile) platform::CloseFile(file_);
@@ -413,11 +424,9 @@ REALCHECK_DECIMAL_INLINE Number Reader::ReadReal(const Number* min, const Number
     ShortDecimal here;
     if (at != size && (end != size || from_memory_) && end - at <= limits_.max_token_bytes &&
         ParseCommonReal(chunk + at, end - at, here)) {
-      // At most 19 digits, kept as written (trailing zeros and all): their first one's power of
-      // ten lies in [exponent, exponent + 18].
+      // At most 19 digits, kept as written (trailing zeros and all).
       const int64_t exponent = here.exponent;
-      if (here.coefficient == 0 || (limits_.max_digits >= 19 && exponent >= -limits_.max_exponent &&
-                                    exponent + 18 <= limits_.max_exponent)) {
+      if ((exponent >= short_low_ && exponent <= short_high_) || here.coefficient == 0) {
         const uint64_t token = ++tokens_;
         place_.line = line_;
         place_.column = base_ + at - line_start_ + 1;
