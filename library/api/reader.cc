@@ -56,16 +56,24 @@ bool IntegerDigits(std::string_view token, DigitText& text) {
 // found the token: the same reading of the same bytes (its one-pass form, made to give exactly
 // what ParseShortDecimal gives), so that a number costs no call and no trip through memory.
 // Other lengths take ParseShortDecimal itself.
+// Through a copy, so that the caller's number stays in registers.
+bool ParseOtherLength(const char* begin, size_t size, ShortDecimal& number) {
+  ShortDecimal other;
+  const bool parsed = ParseShortDecimal(std::string_view(begin, size), other);
+  number = other;
+  return parsed;
+}
+
 REALCHECK_DECIMAL_INLINE bool ParseCommonReal(const char* begin, size_t size,
                                               ShortDecimal& number) {
-  if (size < 8 || size > 17) return ParseShortDecimal(std::string_view(begin, size), number);
+  if (size < 8 || size > 17) return ParseOtherLength(begin, size, number);
   const char first = *begin;
   // Without a branch: the sign is as often one as the other.
   const bool negative = first == '-';
   number.negative = negative;
   const unsigned sign = static_cast<unsigned>(negative) | static_cast<unsigned>(first == '+');
   const auto n = static_cast<unsigned>(size) - sign;  // 7 to 17
-  if (n > 16) return ParseShortDecimal(std::string_view(begin, size), number);
+  if (n > 16) return ParseOtherLength(begin, size, number);
   // The n bytes after the sign as digit values (each byte xor '0'), right-aligned in 16 places
   // behind zeros: the first eight places in `head`, the last eight in `tail`. No byte outside
   // the token is read.
