@@ -554,45 +554,6 @@ Tolerance AbsoluteOrRelative(const Number& absolute, const Number& relative) {
 
 namespace {
 
-// Within for numbers of two limbs at most whose exponents lie close: false when it cannot
-// decide so, and `within` is then not set.
-bool WithinSmall(const Number& value, const Number& expected, const Tolerance& tolerance,
-                 bool& within) {
-  uint64_t v = 0;
-  uint64_t x = 0;
-  if (!SmallCoefficient(value, v) || !SmallCoefficient(expected, x)) return false;
-  const int64_t low =
-      value.exponent() < expected.exponent() ? value.exponent() : expected.exponent();
-  const int64_t gap = value.exponent() + expected.exponent() - 2 * low;
-  if (gap > 19) return false;
-  // Each below 10^19 * 10^19, their sum below 2^128.
-  const WideUint v_scaled = WideUint{v} * kPowersOfTen64[value.exponent() - low];
-  const WideUint x_scaled = WideUint{x} * kPowersOfTen64[expected.exponent() - low];
-  WideUint difference = v_scaled + x_scaled;
-  if (value.IsNegative() == expected.IsNegative()) {
-    difference = v_scaled > x_scaled ? v_scaled - x_scaled : x_scaled - v_scaled;
-  }
-  uint64_t absolute = 0;
-  uint64_t relative = 0;
-  // A negative epsilon is for the general way, which refuses it.
-  if ((tolerance.absolute &&
-       (!SmallCoefficient(*tolerance.absolute, absolute) || tolerance.absolute->IsNegative())) ||
-      (tolerance.relative &&
-       (!SmallCoefficient(*tolerance.relative, relative) || tolerance.relative->IsNegative()))) {
-    return false;
-  }
-  if (!tolerance.absolute && !tolerance.relative) {
-    within = difference == 0;
-  } else {
-    within = (tolerance.absolute &&
-              CompareWide(difference, low, absolute, tolerance.absolute->exponent()) <= 0) ||
-             (tolerance.relative &&
-              CompareWide(difference, low, WideUint{relative} * x,
-                          tolerance.relative->exponent() + expected.exponent()) <= 0);
-  }
-  return true;
-}
-
 // The coefficient's decimal digits ("0" for zero).
 std::string CoefficientDigits(const Number& x) {
   if (x.IsShort()) return std::to_string(x.short_coefficient());
@@ -653,11 +614,80 @@ bool WithinGenerally(const Number& value, const Number& expected, const Toleranc
   return CompareDecimals(output, answer, engine).accepted;
 }
 
+// Whether d <= bound * 10^k, exactly, for any k: a product that would not fit 128 bits is the
+// greater. One multiply of 64 bits where the bound and the power fit them, as they mostly do.
+REALCHECK_DECIMAL_INLINE bool AtMostScaled(WideUint d, WideUint bound, int64_t k) {
+  if (k >= 0) {
+    if (k <= 19 && (bound >> 64) == 0) {
+      return d <= WideUint{static_cast<uint64_t>(bound)} * kPowersOfTen64[k];
+    }
+    if (k > 38 || bound > kWidePowers.limit[k]) return bound != 0 || d == 0;
+    return d <= bound * kWidePowers.power[k];
+  }
+  if (k < -19 || (d >> 64) != 0) {
+    if (k < -38 || d > kWidePowers.limit[-k]) return d == 0;
+    return d * kWidePowers.power[-k] <= bound;
+  }
+  return WideUint{static_cast<uint64_t>(d)} * kPowersOfTen64[-k] <= bound;
+}
+
+// Within for short numbers whose exponents lie within 19 of each other, and short epsilons that
+// are not negative: the pairs a file holds. False when it cannot decide so (`within` unset).
+REALCHECK_DECIMAL_INLINE bool WithinShort(const Number& value, const Number& expected,
+                                          const Tolerance& tolerance, bool& within) {
+  if (!value.IsShort() || !expected.IsShort()) return false;
+  const Number* const absolute = tolerance.absolute ? &*tolerance.absolute : nullptr;
+  const Number* const relative = tolerance.relative ? &*tolerance.relative : nullptr;
+  // A negative or long epsilon is for the general way, which refuses or reads it.
+  if ((absolute != nullptr && (!absolute->IsShort() || absolute->IsNegative())) ||
+      (relative != nullptr && (!relative->IsShort() || relative->IsNegative()))) {
+    return false;
+  }
+  const int64_t value_exponent = value.exponent();
+  const int64_t expected_exponent = expected.exponent();
+  const int64_t low = value_exponent < expected_exponent ? value_exponent : expected_exponent;
+  const auto value_up = static_cast<uint64_t>(value_exponent - low);
+  const auto expected_up = static_cast<uint64_t>(expected_exponent - low);
+  if (value_up + expected_up > 19) return false;
+  // One of the two is scaled by 1, so their sum lies below 10^38 + 10^19 < 2^127: the signed
+  // difference fits 128 bits, and is taken without a branch on the signs or on which is
+  // greater, each as often one way as the other.
+  const WideUint v = WideUint{value.short_coefficient()} * kPowersOfTen64[value_up];
+  const WideUint x = WideUint{expected.short_coefficient()} * kPowersOfTen64[expected_up];
+  WideUint difference = 0;
+  if (((v | x) >> 62) == 0) {
+    // Most pairs: both below 2^62, their signed difference in 64 bits.
+    const uint64_t v_mask = 0 - uint64_t{value.IsNegative()};
+    const uint64_t x_mask = 0 - uint64_t{expected.IsNegative()};
+    const uint64_t signed_difference = ((static_cast<uint64_t>(v) ^ v_mask) - v_mask) -
+                                       ((static_cast<uint64_t>(x) ^ x_mask) - x_mask);
+    const uint64_t mask = 0 - (signed_difference >> 63);
+    difference = (signed_difference ^ mask) - mask;
+  } else {
+    const WideUint v_mask = 0 - WideUint{value.IsNegative()};
+    const WideUint x_mask = 0 - WideUint{expected.IsNegative()};
+    const WideUint signed_difference = ((v ^ v_mask) - v_mask) - ((x ^ x_mask) - x_mask);
+    const WideUint mask = 0 - (signed_difference >> 127);
+    difference = (signed_difference ^ mask) - mask;
+  }
+  if (absolute == nullptr && relative == nullptr) {
+    within = difference == 0;
+  } else {
+    within = (absolute != nullptr && AtMostScaled(difference, absolute->short_coefficient(),
+                                                  absolute->exponent() - low)) ||
+             (relative != nullptr &&
+              AtMostScaled(difference,
+                           WideUint{relative->short_coefficient()} * expected.short_coefficient(),
+                           relative->exponent() + expected_exponent - low));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Within(const Number& value, const Number& expected, const Tolerance& tolerance) {
   bool within = false;
-  if (WithinSmall(value, expected, tolerance, within)) return within;
+  if (WithinShort(value, expected, tolerance, within)) return within;
   return WithinGenerally(value, expected, tolerance);
 }
 

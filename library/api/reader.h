@@ -63,7 +63,10 @@ class Reader {
   Role role() const { return role_; }
   std::string_view name() const { return name_; }
   const Limits& limits() const { return limits_; }
-  void SetLimits(const Limits& limits) { limits_ = limits; }
+  void SetLimits(const Limits& limits) {
+    limits_ = limits;
+    SetShortExponents();
+  }
 
  private:
   // The next byte, or -1 at the end of the data.
@@ -132,10 +135,16 @@ class Reader {
   Number
   ReadRealGenerally(const Number* min, const Number* max, Grammar grammar);
 
+  // The exponents a short real read whole (at most 19 digits as written) may have within the
+  // limits: [short_low_, short_high_], empty when the limits take fewer digits.
+  void SetShortExponents();
+
   Source source_;
   Role role_;
   std::string name_;
   Limits limits_;
+  int64_t short_low_ = 0;
+  int64_t short_high_ = 0;
   platform::FileHandle file_ = platform::kNoFile;
   std::unique_ptr<char[]> owned_;
   const char* buffer_ = nullptr;

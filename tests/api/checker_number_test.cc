@@ -345,6 +345,54 @@ TEST(NumberSweep, WithinScalesAcrossTheWideEdges) {
   }
 }
 
+// Within's short path takes the signed difference of two coefficients of up to 19 digits, one
+// scaled by up to 10^19, and compares it with an epsilon's bound scaled by a power of ten that
+// fits 64 bits or not (10^19 and 10^20 either way, a difference or bound below 2^64 or above).
+// With every sign, zero, equal values, gaps of 0 to 21 and epsilons from 45 places below to 45
+// above, it must give the oracle's answer, and so must equality (a tolerance of neither).
+TEST(NumberSweep, WithinShortPathAgreesAcrossItsEdges) {
+  const uint64_t seed = support::SeedFromEnvironment(0x5407);
+  support::Random random(seed);
+  const auto digits = [&](int count) {
+    std::string text(1, static_cast<char>('1' + random.Below(9)));
+    for (int i = 1; i < count; ++i) {
+      text += random.Below(3) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
+    }
+    return text;
+  };
+  const auto sign = [&] { return random.Below(2) == 0 ? std::string("-") : std::string(); };
+  for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
+    const int exponent = random.Int(-30, 30);
+    const std::string a_text =
+        random.Below(16) == 0 ? sign() + "0"
+                              : sign() + digits(random.Int(1, 19)) + "e" + std::to_string(exponent);
+    const int gap = random.Int(0, 21) * (random.Below(2) == 0 ? 1 : -1);
+    std::string b_text = random.Below(8) == 0    ? a_text
+                         : random.Below(16) == 0 ? sign() + "0"
+                                                 : sign() + digits(random.Int(1, 19)) + "e" +
+                                                       std::to_string(exponent + gap);
+    const std::string epsilon_text = (random.Below(16) == 0 ? "0" : digits(random.Int(1, 19))) +
+                                     "e" + std::to_string(exponent + random.Int(-45, 45));
+    const OracleNumber a = O(a_text);
+    const OracleNumber b = O(b_text);
+    const OracleNumber epsilon = O(epsilon_text);
+    const std::string context = "seed " + support::SeedText(seed) + ", " + a_text + " and " +
+                                b_text + " with " + epsilon_text;
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Absolute(N(epsilon_text))),
+              support::OracleCompare(a, b, &epsilon, nullptr).accepted)
+        << context << ", absolute";
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Relative(N(epsilon_text))),
+              support::OracleCompare(a, b, nullptr, &epsilon).accepted)
+        << context << ", relative";
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::AbsoluteOrRelative(N(epsilon_text))),
+              support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
+        << context << ", either";
+    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Tolerance()),
+              support::CompareOracle(a, b) == 0)
+        << context << ", equality";
+  }
+}
+
 // Within and realcheck-compare's decision (CompareDecimals) are one rule: Within decides in 128
 // bits where it can and hands everything else to CompareDecimals. On pairs at each tolerance's
 // edge and one unit of the last place either side of it, short and long, with exponents near
