@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/numbers/decimal.h"
 #include "library/numbers/words.h"
 
 // For the few small functions of the fast path that compilers would otherwise call.
@@ -48,6 +49,63 @@ REALCHECK_DECIMAL_INLINE uint64_t EightDigitValues(uint64_t word) {
 // The same for eight ASCII digits.
 inline uint32_t EightDigitsValue(uint64_t word) {
   return static_cast<uint32_t>(EightDigitValues(word - 0x3030303030303030));
+}
+
+// ParseShortDecimal's reading of the lengths most numbers have (a sign, then 7 to 16 bytes of
+// digits and at most one point), inline for the readers that want a number in registers; a
+// token of another length is `other_length()`'s.
+template <typename OtherLength>
+REALCHECK_DECIMAL_INLINE bool ReadCommonShort(const char* begin, size_t size, ShortDecimal& number,
+                                              OtherLength other_length) {
+  if (size < 8 || size > 17) return other_length();
+  const char first = *begin;
+  // Without a branch: the sign is as often one as the other.
+  const bool negative = first == '-';
+  number.negative = negative;
+  const unsigned sign = static_cast<unsigned>(negative) | static_cast<unsigned>(first == '+');
+  const auto n = static_cast<unsigned>(size) - sign;  // 7 to 17
+  if (n > 16) return other_length();
+  // The n bytes after the sign as digit values (each byte xor '0'), right-aligned in 16 places
+  // behind zeros: the first eight places in `head`, the last eight in `tail`. No byte outside
+  // the token is read.
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  uint64_t tail = LoadEight(begin + size - 8) ^ kZeros;
+  uint64_t head = 0;
+  if (n > 8) {
+    head = (LoadEight(begin + sign) ^ kZeros) << (8 * (16 - n));
+  } else if (n < 8) {
+    tail &= ~uint64_t{0xFF};  // the sign's place
+  }
+  // Flagged in the first byte above 9, which is the first that was not a digit (a carry out of
+  // a byte comes only from one above 9 and only changes the bytes above it).
+  constexpr uint64_t kTops = 0x8080808080808080;
+  const uint64_t head_others = ((head + 0x7676767676767676) | head) & kTops;
+  const uint64_t tail_others = ((tail + 0x7676767676767676) | tail) & kTops;
+  unsigned fraction = 0;
+  if ((head_others | tail_others) != 0) {
+    // One point, and only digits besides it: one flag, in a byte that is a point. The places
+    // before it move up over it.
+    constexpr uint64_t kPoint = '.' ^ '0';
+    if (head_others != 0) {
+      if (((head_others & (head_others - 1)) | tail_others) != 0) return false;
+      const auto place = static_cast<unsigned>(CountTrailingZeros(head_others)) - 7;
+      if (((head >> place) & 0xFF) != kPoint) return false;
+      const uint64_t below = (head_others >> 7) - 1;
+      head = (head ^ (kPoint << place)) + (head & below) * 255;
+      fraction = 15 - place / 8;
+    } else {
+      if ((tail_others & (tail_others - 1)) != 0) return false;
+      const auto place = static_cast<unsigned>(CountTrailingZeros(tail_others)) - 7;
+      if (((tail >> place) & 0xFF) != kPoint) return false;
+      const uint64_t below = (tail_others >> 7) - 1;
+      tail = (tail ^ (kPoint << place)) + (tail & below) * 255 + (head >> 56);
+      head <<= 8;
+      fraction = 7 - place / 8;
+    }
+  }
+  number.coefficient = EightDigitValues(head) * 100000000 + EightDigitValues(tail);
+  number.exponent = -static_cast<int32_t>(fraction);
+  return true;
 }
 
 inline constexpr uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
