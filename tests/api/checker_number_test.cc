@@ -31,6 +31,26 @@ OracleNumber O(std::string_view text) {
   return number;
 }
 
+// Within under ε absolute, relative and either, against the oracle's decisions.
+void ExpectWithinAsOracle(std::string_view value_text, std::string_view expected_text,
+                          std::string_view epsilon_text, const std::string& context) {
+  const OracleNumber value = O(value_text);
+  const OracleNumber expected = O(expected_text);
+  const OracleNumber epsilon = O(epsilon_text);
+  const Number v = N(value_text);
+  const Number e = N(expected_text);
+  const Number eps = N(epsilon_text);
+  EXPECT_EQ(checker::Within(v, e, checker::Absolute(eps)),
+            support::OracleCompare(value, expected, &epsilon, nullptr).accepted)
+      << context << ", absolute";
+  EXPECT_EQ(checker::Within(v, e, checker::Relative(eps)),
+            support::OracleCompare(value, expected, nullptr, &epsilon).accepted)
+      << context << ", relative";
+  EXPECT_EQ(checker::Within(v, e, checker::AbsoluteOrRelative(eps)),
+            support::OracleCompare(value, expected, &epsilon, &epsilon).accepted)
+      << context << ", either";
+}
+
 // The number's value, through its own text, against the oracle's.
 void ExpectValue(const Number& number, const OracleNumber& expected, const std::string& context) {
   OracleNumber read;
@@ -233,21 +253,9 @@ TEST(NumberSweep, WithinAgreesWithTheOracle) {
     const std::string value_text = support::OracleToken(value);
     const std::string epsilon_text =
         std::string(random.Below(2) == 0 ? "1e-" : "5e-") + std::to_string(random.Int(1, 9));
-    const OracleNumber epsilon = O(epsilon_text);
     const std::string context = "seed " + support::SeedText(seed) + ", " + value_text + " and " +
                                 expected_text + " with " + epsilon_text;
-    const Number v = N(value_text);
-    const Number e = N(expected_text);
-    const Number eps = N(epsilon_text);
-    EXPECT_EQ(checker::Within(v, e, checker::Absolute(eps)),
-              support::OracleCompare(value, expected, &epsilon, nullptr).accepted)
-        << context << ", absolute";
-    EXPECT_EQ(checker::Within(v, e, checker::Relative(eps)),
-              support::OracleCompare(value, expected, nullptr, &epsilon).accepted)
-        << context << ", relative";
-    EXPECT_EQ(checker::Within(v, e, checker::AbsoluteOrRelative(eps)),
-              support::OracleCompare(value, expected, &epsilon, &epsilon).accepted)
-        << context << ", either";
+    ExpectWithinAsOracle(value_text, expected_text, epsilon_text, context);
   }
 }
 
@@ -330,18 +338,9 @@ TEST(NumberSweep, WithinScalesAcrossTheWideEdges) {
     const std::string b_text = support::OracleToken(b);
     const std::string epsilon_text =
         digits(random.Int(1, 19)) + "e" + std::to_string(exponent + random.Int(-45, 45));
-    const OracleNumber epsilon = O(epsilon_text);
     const std::string context = "seed " + support::SeedText(seed) + ", " + a_text + " and " +
                                 b_text + " with " + epsilon_text;
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Absolute(N(epsilon_text))),
-              support::OracleCompare(a, b, &epsilon, nullptr).accepted)
-        << context << ", absolute";
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Relative(N(epsilon_text))),
-              support::OracleCompare(a, b, nullptr, &epsilon).accepted)
-        << context << ", relative";
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::AbsoluteOrRelative(N(epsilon_text))),
-              support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
-        << context << ", either";
+    ExpectWithinAsOracle(a_text, b_text, epsilon_text, context);
   }
 }
 
@@ -375,18 +374,9 @@ TEST(NumberSweep, WithinShortPathAgreesAcrossItsEdges) {
                                      "e" + std::to_string(exponent + random.Int(-45, 45));
     const OracleNumber a = O(a_text);
     const OracleNumber b = O(b_text);
-    const OracleNumber epsilon = O(epsilon_text);
     const std::string context = "seed " + support::SeedText(seed) + ", " + a_text + " and " +
                                 b_text + " with " + epsilon_text;
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Absolute(N(epsilon_text))),
-              support::OracleCompare(a, b, &epsilon, nullptr).accepted)
-        << context << ", absolute";
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Relative(N(epsilon_text))),
-              support::OracleCompare(a, b, nullptr, &epsilon).accepted)
-        << context << ", relative";
-    EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::AbsoluteOrRelative(N(epsilon_text))),
-              support::OracleCompare(a, b, &epsilon, &epsilon).accepted)
-        << context << ", either";
+    ExpectWithinAsOracle(a_text, b_text, epsilon_text, context);
     EXPECT_EQ(checker::Within(N(a_text), N(b_text), checker::Tolerance()),
               support::CompareOracle(a, b) == 0)
         << context << ", equality";
