@@ -31,6 +31,15 @@ OracleNumber O(std::string_view text) {
   return number;
 }
 
+// `count` digits, the first not zero, a third of them nines: the edges of carries and limits.
+std::string NinesOften(support::Random& random, int count) {
+  std::string text(1, static_cast<char>('1' + random.Below(9)));
+  for (int i = 1; i < count; ++i) {
+    text += random.Below(3) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
+  }
+  return text;
+}
+
 // Within under ε absolute, relative and either, against the oracle's decisions.
 void ExpectWithinAsOracle(std::string_view value_text, std::string_view expected_text,
                           std::string_view epsilon_text, const std::string& context) {
@@ -278,13 +287,7 @@ TEST(NumberSweep, RoundedToDoubleAgreesWithStrtod) {
 TEST(NumberSweep, ShortPathsAgreeAcrossTheirEdges) {
   const uint64_t seed = support::SeedFromEnvironment(0x128);
   support::Random random(seed);
-  const auto digits = [&](int count) {
-    std::string text(1, static_cast<char>('1' + random.Below(9)));
-    for (int i = 1; i < count; ++i) {
-      text += random.Below(3) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
-    }
-    return text;
-  };
+  const auto digits = [&](int count) { return NinesOften(random, count); };
   for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
     const int exponent = random.Int(-30, 30);
     const std::string a_text = (random.Below(2) == 0 ? "-" : "") + digits(random.Int(17, 20)) +
@@ -352,13 +355,7 @@ TEST(NumberSweep, WithinScalesAcrossTheWideEdges) {
 TEST(NumberSweep, WithinShortPathAgreesAcrossItsEdges) {
   const uint64_t seed = support::SeedFromEnvironment(0x5407);
   support::Random random(seed);
-  const auto digits = [&](int count) {
-    std::string text(1, static_cast<char>('1' + random.Below(9)));
-    for (int i = 1; i < count; ++i) {
-      text += random.Below(3) == 0 ? '9' : static_cast<char>('0' + random.Below(10));
-    }
-    return text;
-  };
+  const auto digits = [&](int count) { return NinesOften(random, count); };
   const auto sign = [&] { return random.Below(2) == 0 ? std::string("-") : std::string(); };
   for (uint64_t i = 0; i < 4000 * support::SweepScale() && !HasFailure(); ++i) {
     const int exponent = random.Int(-30, 30);
