@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/numbers/decimal_oracle.h"
+#include "tests/support/numbers/tolerance.h"
 #include "tests/support/random.h"
 #include "tests/support/sweep.h"
 
@@ -37,14 +38,7 @@ OracleNumber Oracle(std::string_view token) {
   return number;
 }
 
-DecimalTolerance Tolerance(std::string absolute, std::string relative) {
-  DecimalTolerance tolerance;
-  tolerance.has_absolute = !absolute.empty();
-  tolerance.absolute = std::move(absolute);
-  tolerance.has_relative = !relative.empty();
-  tolerance.relative = std::move(relative);
-  return tolerance;
-}
+using support::Tolerance;
 
 // ---------------------------------------------------------------------------------------------
 // The grammar.

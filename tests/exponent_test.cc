@@ -11,6 +11,7 @@
 #include "library/numbers/decimal.h"
 #include "tests/support/numbers/big_uint.h"
 #include "tests/support/numbers/decimal_oracle.h"
+#include "tests/support/numbers/tolerance.h"
 
 namespace realcheck {
 namespace {
@@ -31,12 +32,7 @@ struct Row {
 };
 
 DecimalTolerance Tolerance(const Row& row) {
-  DecimalTolerance tolerance;
-  tolerance.has_absolute = !row.absolute.empty();
-  tolerance.absolute = row.absolute;
-  tolerance.has_relative = !row.relative.empty();
-  tolerance.relative = row.relative;
-  return tolerance;
+  return support::Tolerance(row.absolute, row.relative);
 }
 
 DecimalParts Parts(std::string_view token) {

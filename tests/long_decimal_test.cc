@@ -18,6 +18,7 @@
 #include "library/numbers/decimal.h"
 #include "tests/support/numbers/big_uint.h"
 #include "tests/support/numbers/decimal_oracle.h"
+#include "tests/support/numbers/tolerance.h"
 
 namespace realcheck {
 namespace {
@@ -38,14 +39,7 @@ struct Pair {
 // Rows are named by their names in a failure, not by their bytes.
 void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.name; }
 
-DecimalTolerance Tolerance(std::string_view absolute, std::string_view relative) {
-  DecimalTolerance tolerance;
-  tolerance.has_absolute = !absolute.empty();
-  tolerance.absolute = std::string(absolute);
-  tolerance.has_relative = !relative.empty();
-  tolerance.relative = std::string(relative);
-  return tolerance;
-}
+using support::Tolerance;
 
 std::string Shown(const std::string& token) {
   return token.size() <= 60

@@ -71,35 +71,53 @@ inline BigUint FromDecimalDigits(std::string_view digits) {
   return value;
 }
 
-// Reads a token the tests know to be a number of the grammar; false for an exponent beyond
-// 18 digits, which the oracle does not handle.
-inline bool ReadOracleNumber(std::string_view token, OracleNumber& number) {
-  number = OracleNumber();
-  size_t i = 0;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) number.negative = token[i++] == '-';
+// A token the tests know to be a number of the grammar, in its parts: the sign, the digits
+// without the point, how many of them follow it, and the exponent's sign and digits.
+struct OracleTokenParts {
+  bool negative = false;
   std::string digits;
   int64_t fraction_digits = 0;
+  bool exponent_negative = false;
+  std::string_view exponent_digits;
+};
+
+inline OracleTokenParts SplitOracleToken(std::string_view token) {
+  OracleTokenParts parts;
+  size_t i = 0;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) parts.negative = token[i++] == '-';
   bool in_fraction = false;
   for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
     if (token[i] == '.') {
       in_fraction = true;
       continue;
     }
-    digits += token[i];
-    if (in_fraction) ++fraction_digits;
+    parts.digits += token[i];
+    if (in_fraction) ++parts.fraction_digits;
   }
-  int64_t written = 0;
   if (i < token.size()) {
     ++i;
-    bool negative = false;
-    if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
-    while (i < token.size() && token[i] == '0') ++i;
-    if (token.size() - i > 18) return false;
-    for (; i < token.size(); ++i) written = written * 10 + (token[i] - '0');
-    if (negative) written = -written;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+      parts.exponent_negative = token[i++] == '-';
+    }
+    parts.exponent_digits = token.substr(i);
   }
-  number.magnitude = FromDecimalDigits(digits);
-  number.exponent = written - fraction_digits;
+  return parts;
+}
+
+// Reads a token the tests know to be a number of the grammar; false for an exponent beyond
+// 18 digits, which the oracle does not handle.
+inline bool ReadOracleNumber(std::string_view token, OracleNumber& number) {
+  const OracleTokenParts parts = SplitOracleToken(token);
+  number = OracleNumber();
+  number.negative = parts.negative;
+  std::string_view exponent = parts.exponent_digits;
+  while (!exponent.empty() && exponent[0] == '0') exponent.remove_prefix(1);
+  if (exponent.size() > 18) return false;
+  int64_t written = 0;
+  for (char c : exponent) written = written * 10 + (c - '0');
+  if (parts.exponent_negative) written = -written;
+  number.magnitude = FromDecimalDigits(parts.digits);
+  number.exponent = written - parts.fraction_digits;
   return true;
 }
 
@@ -252,30 +270,16 @@ struct HugeNumber {
 
 // Reads a token the tests know to be a number of the grammar.
 inline HugeNumber ReadHugeNumber(std::string_view token) {
+  const OracleTokenParts parts = SplitOracleToken(token);
   HugeNumber number;
-  size_t i = 0;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) number.negative = token[i++] == '-';
-  std::string digits;
-  int64_t fraction_digits = 0;
-  bool in_fraction = false;
-  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-    if (token[i] == '.') {
-      in_fraction = true;
-      continue;
-    }
-    digits += token[i];
-    if (in_fraction) ++fraction_digits;
-  }
+  number.negative = parts.negative;
   BigInt written;
-  if (i < token.size()) {
-    ++i;
-    bool negative = false;
-    if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
-    written = MakeBigInt(negative, FromDecimalDigits(token.substr(i)));
+  if (!parts.exponent_digits.empty()) {
+    written = MakeBigInt(parts.exponent_negative, FromDecimalDigits(parts.exponent_digits));
   }
-  number.magnitude = FromDecimalDigits(digits);
-  number.digits = static_cast<int64_t>(digits.size());
-  number.exponent = written - BigIntOf(fraction_digits);
+  number.magnitude = FromDecimalDigits(parts.digits);
+  number.digits = static_cast<int64_t>(parts.digits.size());
+  number.exponent = written - BigIntOf(parts.fraction_digits);
   return number;
 }
 
