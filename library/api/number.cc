@@ -20,12 +20,6 @@ constexpr uint32_t kBase = 1000000000;
 constexpr uint32_t kLimbPowers[10] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
-size_t LimbDigits(uint32_t limb) {
-  size_t count = 1;
-  while (count < 9 && limb >= kLimbPowers[count]) ++count;
-  return count;
-}
-
 void TrimTop(Limbs& limbs) {
   while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
 }
@@ -187,6 +181,13 @@ constexpr uint64_t kPowersOfTen64[20] = {1,
                                          1000000000000000000,
                                          10000000000000000000u};
 
+// The digits of a value below 10^19: none for zero.
+size_t DigitsOf(uint64_t value) {
+  size_t count = 0;
+  while (count < 19 && value >= kPowersOfTen64[count]) ++count;
+  return count;
+}
+
 }  // namespace
 
 Number Number::FromMagnitude(bool negative, uint64_t magnitude) {
@@ -284,21 +285,16 @@ bool Number::IsInteger() const { return (IsShort() ? Stripped().exponent_ : expo
 
 size_t Number::SignificantDigits() const {
   if (IsShort()) {
-    const uint64_t coefficient = Stripped().short_;
-    size_t count = 0;
-    while (count < 19 && coefficient >= kPowersOfTen64[count]) ++count;
-    return count;
+    return DigitsOf(Stripped().short_);
   }
-  return 9 * (long_.size() - 1) + LimbDigits(long_.back());
+  return 9 * (long_.size() - 1) + DigitsOf(long_.back());
 }
 
 int64_t Number::LeadingExponent() const {
   if (IsZero()) return 0;
   if (IsShort()) {
     // Trailing zeros or not, the first digit's power is the same.
-    int64_t count = 0;
-    while (count < 19 && short_ >= kPowersOfTen64[count]) ++count;
-    return exponent_ + count - 1;
+    return exponent_ + static_cast<int64_t>(DigitsOf(short_)) - 1;
   }
   return exponent_ + static_cast<int64_t>(SignificantDigits()) - 1;
 }
