@@ -355,27 +355,13 @@ REALCHECK_DECIMAL_INLINE Number Reader::ReadReal(const Number* min, const Number
   // Most reals are short tokens whole in the chunk with no exponent: their end found and their
   // digits read a word at a time, the number made in place. Anything else takes the ways below.
   if (grammar == Grammar::kPackage && min == nullptr && max == nullptr) {
-    // On locals: the chunk's bytes could alias the reader's members, which would otherwise be
-    // stored and loaded again around every byte read.
+    // The whitespace before, with the line ends it holds; then, on locals (the chunk's bytes
+    // could alias the reader's members), the token after it, whose end is most often within
+    // one look at the bitmap, as realcheck-compare's reader finds it.
+    SkipSpace();
     const char* const chunk = buffer_;
     const size_t size = size_;
-    // The whitespace before, most often one byte (told on the branches' prediction), with the
-    // line ends it holds, and the token after it, whose end is most often within one look at the
-    // bitmap, as realcheck-compare's reader finds it.
-    const size_t from = pos_;
-    size_t at = from + 1;
-    if (at >= size || !SpaceAt(from) || SpaceAt(at)) {
-      const uint64_t lead = ~compare::SpaceWindow57(space_, from) & compare::kLow57;
-      at = lead != 0 ? std::min(from + static_cast<size_t>(CountTrailingZeros(lead)), size)
-                     : NonSpaceFrom(from);
-    }
-    for (size_t i = from; i != at; ++i) {
-      if (chunk[i] == '\n') {
-        ++line_;
-        line_start_ = base_ + i + 1;
-      }
-    }
-    pos_ = at;
+    const size_t at = pos_;
     const uint64_t tail = compare::SpaceWindow57(space_, at) & compare::kLow57;
     const size_t end =
         tail != 0 ? at + static_cast<size_t>(CountTrailingZeros(tail)) : SpaceFrom(at);
